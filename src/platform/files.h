@@ -1,0 +1,53 @@
+#ifndef ZUL_PLATFORM_FILES_H_
+#define ZUL_PLATFORM_FILES_H_
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace zul {
+
+// A text file open for reading line by line (line ends as LineReader has them).
+class TextFile {
+ public:
+  virtual ~TextFile() = default;
+  // Stores the next line in `line`; false at the end of the file or after a read error.
+  virtual bool ReadLine(std::string* line) = 0;
+  virtual bool AtEnd() = 0;
+};
+
+// A binary file open for reading and writing at byte positions counted from 0.
+class BinaryFile {
+ public:
+  virtual ~BinaryFile() = default;
+  virtual int64_t Size() = 0;
+  // Reads up to `size` bytes at `position`; returns how many were read (0 past the end).
+  virtual size_t ReadAt(int64_t position, char* buffer, size_t size) = 0;
+  // Writes all of `bytes` at `position`, growing the file; returns a fault number, 0 on success.
+  virtual int WriteAt(int64_t position, std::string_view bytes) = 0;
+};
+
+// Files by path. Every path is matched without regard to the letter case of its last component:
+// when the exact name does not exist, an entry of its directory whose name matches it ignoring
+// ASCII case is used. New files are created with the name as given.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  // nullptr when the file cannot be opened for reading.
+  virtual std::unique_ptr<TextFile> OpenText(const std::string& path) = 0;
+  // Opens for reading and writing, creating the file empty when it is missing; nullptr on failure.
+  virtual std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) = 0;
+  // Whole contents of a file, or false when it cannot be read.
+  virtual bool ReadAll(const std::string& path, std::string* contents) = 0;
+  // Replaces the file's contents; returns a fault number.
+  virtual int WriteAll(const std::string& path, std::string_view contents) = 0;
+  virtual bool Remove(const std::string& path) = 0;
+  virtual bool IsDirectory(const std::string& path) = 0;
+  // The path as it exists on disk after case matching; the path itself when nothing matches.
+  virtual std::string Resolve(const std::string& path) = 0;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_PLATFORM_FILES_H_

@@ -1,0 +1,161 @@
+#include "platform/files_posix.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/errno_faults.h"
+#include "platform/fault.h"
+#include "platform/line_reader.h"
+
+namespace zul {
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+class DescriptorSource : public ByteSource {
+ public:
+  explicit DescriptorSource(int fd) : fd_(fd) {}
+  size_t Read(char* buffer, size_t size) override {
+    for (;;) {
+      ssize_t got = ::read(fd_.get(), buffer, size);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) return 0;  // a read error ends the data
+    }
+  }
+
+ private:
+  Descriptor fd_;
+};
+
+class PosixTextFile : public TextFile {
+ public:
+  explicit PosixTextFile(int fd) : source_(fd), reader_(source_) {}
+  bool ReadLine(std::string* line) override { return reader_.ReadLine(line); }
+  bool AtEnd() override { return reader_.AtEnd(); }
+
+ private:
+  DescriptorSource source_;
+  LineReader reader_;
+};
+
+class PosixBinaryFile : public BinaryFile {
+ public:
+  explicit PosixBinaryFile(int fd) : fd_(fd) {}
+  int64_t Size() override {
+    struct stat st;
+    return ::fstat(fd_.get(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+  }
+  size_t ReadAt(int64_t position, char* buffer, size_t size) override {
+    size_t done = 0;
+    while (done < size) {
+      ssize_t got = ::pread(fd_.get(), buffer + done, size - done, position + done);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      done += static_cast<size_t>(got);
+    }
+    return done;
+  }
+  int WriteAt(int64_t position, std::string_view bytes) override {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t put = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done, position + done);
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) return FileFault(errno);
+      if (put == 0) return fault::kDiskFull;
+      done += static_cast<size_t>(put);
+    }
+    return fault::kNone;
+  }
+
+ private:
+  Descriptor fd_;
+};
+
+int OpenRetrying(const std::string& path, int flags, mode_t mode = 0666) {
+  for (;;) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+}  // namespace
+
+int FileFault(int error) { return FaultFromErrno(FaultSource::kFile, error); }
+
+std::string PosixFileSystem::Resolve(const std::string& path) {
+  struct stat st;
+  if (path.empty() || ::lstat(path.c_str(), &st) == 0) return path;
+  size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) return path;
+  DIR* listing = ::opendir(dir.c_str());
+  if (listing == nullptr) return path;
+  std::string found;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (::strcasecmp(entry->d_name, name.c_str()) == 0) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(listing);
+  if (found.empty()) return path;
+  return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
+}
+
+std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
+  int fd = OpenRetrying(Resolve(path), O_RDONLY);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixTextFile>(fd);
+}
+
+std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path) {
+  int fd = OpenRetrying(Resolve(path), O_RDWR | O_CREAT);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixBinaryFile>(fd);
+}
+
+bool PosixFileSystem::ReadAll(const std::string& path, std::string* contents) {
+  contents->clear();
+  int fd = OpenRetrying(Resolve(path), O_RDONLY);
+  if (fd < 0) return false;
+  DescriptorSource source(fd);
+  char buffer[64 * 1024];
+  while (size_t got = source.Read(buffer, sizeof buffer)) contents->append(buffer, got);
+  return true;
+}
+
+int PosixFileSystem::WriteAll(const std::string& path, std::string_view contents) {
+  int fd = OpenRetrying(Resolve(path), O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) return FileFault(errno);
+  PosixBinaryFile file(fd);
+  return file.WriteAt(0, contents);
+}
+
+bool PosixFileSystem::Remove(const std::string& path) {
+  return ::unlink(Resolve(path).c_str()) == 0;
+}
+
+bool PosixFileSystem::IsDirectory(const std::string& path) {
+  struct stat st;
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace zul

@@ -1,0 +1,25 @@
+#ifndef ZUL_PLATFORM_FILES_POSIX_H_
+#define ZUL_PLATFORM_FILES_POSIX_H_
+
+#include "platform/files.h"
+
+namespace zul {
+
+// Files on the local file system; every descriptor is opened with O_CLOEXEC.
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<TextFile> OpenText(const std::string& path) override;
+  std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) override;
+  bool ReadAll(const std::string& path, std::string* contents) override;
+  int WriteAll(const std::string& path, std::string_view contents) override;
+  bool Remove(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
+  std::string Resolve(const std::string& path) override;
+};
+
+// Maps errno of a failed file operation to a fault number.
+int FileFault(int error);
+
+}  // namespace zul
+
+#endif  // ZUL_PLATFORM_FILES_POSIX_H_

@@ -1,0 +1,39 @@
+#ifndef ZUL_PLATFORM_LINE_READER_H_
+#define ZUL_PLATFORM_LINE_READER_H_
+
+#include <cstddef>
+#include <string>
+
+namespace zul {
+
+// Where a LineReader gets its bytes: Read fills up to `size` bytes and returns how many; 0 means
+// the end of the data (a read error counts as the end too).
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual size_t Read(char* buffer, size_t size) = 0;
+};
+
+// Splits a byte stream into lines. A CR, a CR LF and a lone LF each end a line; a byte 26
+// (Ctrl-Z) ends the data, and nothing after it is read. A last line without a line end is still a
+// line; an empty stream has no lines.
+class LineReader {
+ public:
+  explicit LineReader(ByteSource& source) : source_(source) {}
+
+  // Stores the next line, without its line end, in `line`. Returns false at the end of the data.
+  bool ReadLine(std::string* line);
+  bool AtEnd();
+
+ private:
+  bool Fill();
+
+  ByteSource& source_;
+  std::string buffer_;
+  size_t pos_ = 0;
+  bool ended_ = false;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_PLATFORM_LINE_READER_H_

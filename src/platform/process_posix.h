@@ -1,0 +1,15 @@
+#ifndef ZUL_PLATFORM_PROCESS_POSIX_H_
+#define ZUL_PLATFORM_PROCESS_POSIX_H_
+
+#include "platform/process.h"
+
+namespace zul {
+
+class PosixProcessRunner : public ProcessRunner {
+ public:
+  bool RunAndWait(const std::string& program) override;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_PLATFORM_PROCESS_POSIX_H_

@@ -1,0 +1,24 @@
+#include "run/print_run.h"
+
+namespace zul {
+
+void PrintRun(Session& session) {
+  session.settings = LoadSessionSettings(session.platform.env, session.platform.files);
+  session.print = LoadPrintSettings(session.platform.files, session.settings.TerminalDir);
+  RunCommandFile(session);
+  FinishPrintRun(session);
+}
+
+void RunCommandFile(Session& /*session*/) {}
+
+std::string MailSenderPath(Session& session) {
+  return session.platform.files.Resolve(session.settings.ExeDir + "ZULEML");
+}
+
+void FinishPrintRun(Session& session) {
+  if (session.print.PerCorreu != 0) {
+    session.platform.processes.RunAndWait(MailSenderPath(session));
+  }
+}
+
+}  // namespace zul

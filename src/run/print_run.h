@@ -1,0 +1,23 @@
+#ifndef ZUL_RUN_PRINT_RUN_H_
+#define ZUL_RUN_PRINT_RUN_H_
+
+#include "session/session.h"
+
+namespace zul {
+
+// One whole run after the console is prepared: session settings, print settings, the print
+// command file, the finishing steps. Always completes.
+void PrintRun(Session& session);
+
+// Interprets the print command file of the session.
+void RunCommandFile(Session& session);
+
+// Finishing steps: when PerCorreu is on, starts the e-mail sender and waits for it.
+void FinishPrintRun(Session& session);
+
+// The e-mail sender's path: ExeDir + "ZULEML", or a case-insensitive match of that name.
+std::string MailSenderPath(Session& session);
+
+}  // namespace zul
+
+#endif  // ZUL_RUN_PRINT_RUN_H_

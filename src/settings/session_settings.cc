@@ -1,0 +1,64 @@
+#include "settings/session_settings.h"
+
+#include "settings/profile_reader.h"
+#include "settings/text_number.h"
+#include "settings/working_date.h"
+
+namespace zul {
+
+std::string WithSeparator(std::string directory) {
+  if (!directory.empty() && directory.back() != '/') directory += '/';
+  return directory;
+}
+
+std::string ToLanguageCode(std::string value) {
+  value.resize(3, ' ');
+  return value;
+}
+
+ColourPalette ParsePalette(const std::string& text) {
+  ColourPalette palette;
+  auto colour = [&](size_t position) {
+    std::string two = position < text.size() ? text.substr(position, 2) : std::string();
+    return TextToInt16Wrapped(two);
+  };
+  for (size_t i = 0; i < palette.size(); ++i) {
+    palette[i].foreground = colour(4 * i);
+    palette[i].background = colour(4 * i + 2);
+  }
+  return palette;
+}
+
+SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
+  SessionSettings settings;
+  settings.ExeDir = env.Get("ZULEXE");
+  std::string temp = WithSeparator(env.Get("ZULTMP"));
+
+  // TERM names the terminal type on Linux; it is a folder only on systems set up that way.
+  std::string terminal = ReadProfileString(files, temp + "Sessio.ini", "Terminal", "Dir");
+  if (terminal.empty()) terminal = env.Get("ZULTERM");
+  if (terminal.empty()) {
+    std::string term = env.Get("TERM");
+    if (files.IsDirectory(term)) terminal = term;
+  }
+  settings.TerminalDir = WithSeparator(terminal);
+  settings.TempDir = temp.empty() ? settings.TerminalDir : temp;
+
+  std::string terminal_file = settings.TempDir + "VaroTerm.ini";
+  int16_t selection =
+      TextToInt16Wrapped(ReadProfileString(files, terminal_file, "Pantalla", "Seleccio"));
+  std::string palette =
+      ReadProfileString(files, terminal_file, "Pantalla", "Col" + std::to_string(selection));
+  settings.Palette = ParsePalette(palette.empty() ? kDefaultPalette : palette);
+
+  settings.SystemDate = LoadWorkingDate(files, terminal_file);
+
+  settings.Language = ToLanguageCode(ReadProfileString(files, terminal_file, "Sistema", "Idioma"));
+  if (settings.Language == "   ") {
+    settings.Language = ToLanguageCode(
+        ReadProfileString(files, env.Get("ZULROOT") + "Varo.ini", "Usuari", "Idioma"));
+  }
+  return settings;
+}
+
+}  // namespace zul

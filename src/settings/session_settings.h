@@ -1,0 +1,46 @@
+#ifndef ZUL_SETTINGS_SESSION_SETTINGS_H_
+#define ZUL_SETTINGS_SESSION_SETTINGS_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/environment.h"
+#include "platform/files.h"
+
+namespace zul {
+
+struct PaletteEntry {
+  int16_t foreground = 0;
+  int16_t background = 0;
+};
+using ColourPalette = std::array<PaletteEntry, 5>;
+
+inline constexpr char kDefaultPalette[] = "15000700000700070007";
+
+// Where the suite lives and how the user's terminal is set up; filled once at start.
+struct SessionSettings {
+  std::string ExeDir;
+  std::string TerminalDir;  // ends with "/" unless empty
+  std::string TempDir;      // ends with "/" unless empty
+  ColourPalette Palette{};
+  std::string SystemDate;   // packed date, or empty
+  std::string Language = "   ";
+};
+
+// Appends "/" to a non-empty directory that does not end with one.
+std::string WithSeparator(std::string directory);
+
+// The first three characters of a profile value, blank-filled on the right.
+std::string ToLanguageCode(std::string value);
+
+// Reads a palette text of twenty digits, four per entry; missing characters read as 0.
+ColourPalette ParsePalette(const std::string& text);
+
+// Loads the settings from the environment and the session's profile files. Never fails:
+// everything missing takes its fallback.
+SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files);
+
+}  // namespace zul
+
+#endif  // ZUL_SETTINGS_SESSION_SETTINGS_H_

@@ -1,0 +1,89 @@
+#include "settings/text_number.h"
+
+#include <cfenv>
+#include <cmath>
+#include <string>
+
+namespace zul {
+namespace {
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  return 99;
+}
+
+double RadixNumber(std::string_view digits, int base) {
+  double value = 0;
+  for (char c : digits) {
+    int d = DigitValue(c);
+    if (d >= base) break;
+    value = value * base + d;
+  }
+  return value;
+}
+
+}  // namespace
+
+double TextToNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() &&
+         (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
+    ++i;
+  }
+  if (i + 1 < text.size() && text[i] == '&') {
+    switch (text[i + 1]) {
+      case 'H': case 'h': return RadixNumber(text.substr(i + 2), 16);
+      case 'O': case 'o': case 'Q': case 'q': return RadixNumber(text.substr(i + 2), 8);
+      case 'B': case 'b': return RadixNumber(text.substr(i + 2), 2);
+      default: return 0;
+    }
+  }
+  // Collect the longest prefix that forms a number and let strtod read it ("D" becomes "E").
+  std::string number;
+  auto is_digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+  bool digits = false;
+  while (is_digit(i)) number += text[i++], digits = true;
+  if (i < text.size() && text[i] == '.') {
+    number += text[i++];
+    while (is_digit(i)) number += text[i++], digits = true;
+  }
+  if (!digits) return 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    size_t k = i + 1;
+    std::string exponent = "e";
+    if (k < text.size() && (text[k] == '+' || text[k] == '-')) exponent += text[k++];
+    if (is_digit(k)) {
+      while (is_digit(k)) exponent += text[k++];
+      number += exponent;
+    }
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
+double RoundHalfEven(double value) {
+  // nearbyint follows the rounding mode, which is to-nearest-even unless someone changed it.
+  int mode = std::fegetround();
+  if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+  double rounded = std::nearbyint(value);
+  if (mode != FE_TONEAREST) std::fesetround(mode);
+  return rounded;
+}
+
+int16_t ToInt16Clamped(double value) {
+  double rounded = RoundHalfEven(value);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) return -32768;
+  return static_cast<int16_t>(rounded);
+}
+
+int16_t ToInt16Wrapped(double value) {
+  double rounded = RoundHalfEven(value);
+  if (!std::isfinite(rounded)) return -32768;
+  double low = std::fmod(rounded, 65536.0);  // exact for every finite double
+  if (low < 0) low += 65536.0;
+  return static_cast<int16_t>(static_cast<uint16_t>(low));
+}
+
+}  // namespace zul

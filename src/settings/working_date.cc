@@ -1,0 +1,12 @@
+#include "settings/working_date.h"
+
+#include "locale/date_values.h"
+#include "settings/profile_reader.h"
+
+namespace zul {
+
+std::string LoadWorkingDate(FileSystem& files, const std::string& terminal_file) {
+  return PackDigits(ReadProfileString(files, terminal_file, "Sistema", "Data"));
+}
+
+}  // namespace zul
