@@ -20,12 +20,22 @@ class PrinterPort {
   virtual int Close() = 0;
 };
 
-// Opens printer devices by their names ("lpt1:", "lpt5"). Never returns null: a device that
-// cannot be opened still gives a port, whose writes report the fault.
+// Where a printer device name leads on this machine.
+struct DeviceTarget {
+  enum class Kind { kPath, kCommand, kSocket };
+  Kind kind = Kind::kPath;
+  std::string path;     // kPath: a device or file; kCommand: the command line
+  std::string host;     // kSocket
+  std::string port;     // kSocket
+  int timeout_seconds = 30;  // no progress for this long: the printer does not answer
+};
+
+// Opens printer devices. Never returns null: a device that cannot be opened still gives a port,
+// whose writes try to open it again and report the fault.
 class PrinterDevices {
  public:
   virtual ~PrinterDevices() = default;
-  virtual std::unique_ptr<PrinterPort> Open(const std::string& name) = 0;
+  virtual std::unique_ptr<PrinterPort> Open(const DeviceTarget& target) = 0;
 };
 
 // Collects bytes in a string; can be told to fail a given write with a fault, optionally after
@@ -69,22 +79,22 @@ class MemoryPrinterPort : public PrinterPort {
   int closes_ = 0;
 };
 
-// Hands out MemoryPrinterPorts that all write into one string, and remembers the names asked for.
+// Hands out MemoryPrinterPorts that all write into one string, and remembers the target asked for.
 class MemoryPrinterDevices : public PrinterDevices {
  public:
-  std::unique_ptr<PrinterPort> Open(const std::string& name) override {
-    opened_ = name;
+  std::unique_ptr<PrinterPort> Open(const DeviceTarget& target) override {
+    opened_ = target;
     auto port = std::make_unique<MemoryPrinterPort>(&output_);
     port->FailWrite(failure_);
     return port;
   }
   void FailWrite(MemoryPrinterPort::Failure failure) { failure_ = failure; }
   const std::string& output() const { return output_; }
-  const std::string& opened() const { return opened_; }
+  const DeviceTarget& opened() const { return opened_; }
 
  private:
   std::string output_;
-  std::string opened_;
+  DeviceTarget opened_;
   MemoryPrinterPort::Failure failure_;
 };
 

@@ -1,0 +1,7 @@
+#include "popups/calendar.h"
+
+namespace zul {
+
+std::string Calendar(Session&) { return {}; }
+
+}  // namespace zul

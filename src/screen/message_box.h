@@ -1,0 +1,16 @@
+#ifndef ZUL_SCREEN_MESSAGE_BOX_H_
+#define ZUL_SCREEN_MESSAGE_BOX_H_
+
+#include <string_view>
+
+#include "session/session.h"
+
+namespace zul {
+
+// Shows `message` in a framed window centred on the screen near `row`; the window stays pushed
+// (the caller pops it). A message too long for the screen shows nothing and pushes nothing.
+void ShowMessageBox(Session& session, int row, std::string_view message);
+
+}  // namespace zul
+
+#endif  // ZUL_SCREEN_MESSAGE_BOX_H_
