@@ -1,0 +1,92 @@
+// Runs the real zulprint on a temporary session folder: start-up, print settings, e-mail sender.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace zul {
+namespace {
+
+class ProgramStartTest : public ::testing::Test {
+ protected:
+  // A sender that takes a moment, then leaves a marker: the marker exists after zulprint ends
+  // only when zulprint waited for it.
+  void InstallMailSender(const std::string& folder) {
+    std::string path = dir_.Write(folder + "ZULEML",
+                                  "#!/bin/sh\nsleep 0.3\necho started > \"$MARKER\"\n");
+    ::chmod(path.c_str(), 0755);
+  }
+
+  testing::ProgramResult Run(std::vector<std::string> arguments = {}) {
+    testing::ProgramRun run;
+    run.program = ZULPRINT_BIN;
+    run.arguments = std::move(arguments);
+    run.environment = {"PATH=/usr/bin:/bin", "ZULTMP=" + dir_.path(), "ZULTERM=" + dir_.path(),
+                       "ZULEXE=" + dir_.path() + "bin/", "MARKER=" + dir_.path() + "marker",
+                       "TERM=dumb"};
+    run.working_dir = dir_.path();
+    run.stderr_path = dir_.path() + "stderr.txt";
+    return testing::RunProgram(run);
+  }
+
+  testing::TempDir dir_;
+};
+
+TEST_F(ProgramStartTest, NothingConfiguredEndsWithStatusZero) {
+  testing::ProgramRun run;
+  run.program = ZULPRINT_BIN;
+  run.working_dir = dir_.path();
+  testing::ProgramResult result = testing::RunProgram(run);
+  ASSERT_TRUE(result.exited) << testing::Describe(result);
+  EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST_F(ProgramStartTest, MailSenderRunsWhenPerCorreuIsOn) {
+  struct Case {
+    std::string per_correu;
+    std::vector<std::string> arguments;
+    bool started;
+  };
+  const Case kCases[] = {
+      {"1", {}, true},
+      {"1", {"--help", "PerCorreu=0", "x"}, true},
+      {"0.5", {}, false},
+      {"0.5", {"1"}, false},
+  };
+  InstallMailSender("bin/");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("PerCorreu=" + c.per_correu + " with " + std::to_string(c.arguments.size()) +
+                 " arguments");
+    ::unlink((dir_.path() + "marker").c_str());
+    dir_.Write("ZULPRINT.INI", "[Entrada]\nPerCorreu=" + c.per_correu + "\n");
+    testing::ProgramResult result = Run(c.arguments);
+    ASSERT_TRUE(result.exited) << testing::Describe(result);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(dir_.Exists("marker"), c.started);
+  }
+}
+
+TEST_F(ProgramStartTest, MailSenderNameMatchesIgnoringCase) {
+  std::string path = dir_.Write("bin/zuleml", "#!/bin/sh\necho started > \"$MARKER\"\n");
+  ::chmod(path.c_str(), 0755);
+  dir_.Write("ZULPRINT.INI", "[Entrada]\r\nPerCorreu=1\r\n");
+  testing::ProgramResult result = Run();
+  ASSERT_TRUE(result.exited) << testing::Describe(result);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(dir_.Exists("marker"));
+}
+
+TEST_F(ProgramStartTest, MissingMailSenderIsSkipped) {
+  dir_.Write("ZULPRINT.INI", "[Entrada]\r\nPerCorreu=1\r\n");
+  testing::ProgramResult result = Run();
+  ASSERT_TRUE(result.exited) << testing::Describe(result);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(dir_.Read("stderr.txt"), "");
+}
+
+}  // namespace
+}  // namespace zul
