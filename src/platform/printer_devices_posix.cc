@@ -175,7 +175,6 @@ class ReopeningPort : public PrinterPort {
   virtual bool IsOpen() const = 0;
   virtual int Send(std::string_view bytes, size_t* taken) = 0;
   virtual int Finish() = 0;
-  bool closed() const { return closed_; }
 
  private:
   bool closed_ = false;
@@ -191,17 +190,15 @@ class PathPort final : public ReopeningPort {
     // A printer that is unplugged leaves no node behind: a missing path under /dev/ is a
     // device that is not there, not a file to create.
     device_ = ::stat(path_.c_str(), &st) == 0 ? S_ISCHR(st.st_mode) : path_.starts_with("/dev/");
-    if (device_) {
-      fd_.Reset(OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY));
-      if (!fd_.valid()) return FaultFromErrno(FaultSource::kCharacterDevice, errno);
-    } else {
-      fd_.Reset(OpenRetrying(path_, O_WRONLY | O_CREAT | O_TRUNC));
-      if (!fd_.valid()) {
-        int error = errno;
-        return FaultFromErrno(FaultSource::kFile, error,
-                              error == ENOENT && !FolderOfPathExists(path_));
-      }
+    int fd = device_ ? OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY)
+                     : OpenRetrying(path_, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) {
+      int error = errno;
+      if (device_) return FaultFromErrno(FaultSource::kCharacterDevice, error);
+      return FaultFromErrno(FaultSource::kFile, error,
+                            error == ENOENT && !FolderOfPathExists(path_));
     }
+    fd_.Reset(fd);
     return fault::kNone;
   }
 
@@ -389,9 +386,10 @@ class SocketPort final : public ReopeningPort {
  private:
   // Connects to one address within the deadline; 0 or the errno.
   int ConnectTo(const addrinfo& address, const Deadline& deadline) {
-    fd_.Reset(::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                       address.ai_protocol));
-    if (!fd_.valid()) return errno;
+    int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                      address.ai_protocol);
+    if (fd < 0) return errno;
+    fd_.Reset(fd);
     int error = 0;
     if (::connect(fd_.get(), address.ai_addr, address.ai_addrlen) != 0) {
       error = errno;
