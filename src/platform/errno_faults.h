@@ -3,11 +3,24 @@
 
 namespace zul {
 
-// The one place where errno values become fault numbers, per kind of output.
+// The one place where failures of the platform become fault numbers, per kind of output.
 enum class FaultSource { kCharacterDevice, kFile, kSocket, kPipe };
 
-// `missing_folder` tells, for ENOENT on a file, that a folder of the path does not exist.
+// Failures that carry no errno of their own.
+enum class FaultCondition {
+  kNoProgress,     // nothing was taken before the deadline
+  kNothingTaken,   // a write returned 0
+  kUnknownHost,    // a host or port name that does not resolve
+  kCannotStart,    // a command that could not be started
+  kCommandFailed,  // a command that ended with a failure status or by a signal
+};
+
+// The fault number for `error` (an errno value) on `source`; never 0. `missing_folder` tells,
+// for ENOENT on a file, that a folder of the path does not exist.
 int FaultFromErrno(FaultSource source, int error, bool missing_folder = false);
+
+// The fault number for `condition` on `source`; never 0.
+int FaultFromCondition(FaultSource source, FaultCondition condition);
 
 }  // namespace zul
 

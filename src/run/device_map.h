@@ -8,9 +8,15 @@
 
 namespace zul {
 
-// Where the printer device `name` ("lpt1:", "lpt5") leads: the key of the name without its
-// colon, ignoring case, in section "Dispositius" of "ZULPRINT.INI" in `terminal_dir`; with no
-// such key, lptN is /dev/lp(N-1).
+// Where the printer device `name` ("lpt1:", "lpt5") leads: the value of the key named like the
+// device without its colon, ignoring case, in section "Dispositius" of "ZULPRINT.INI" in
+// `terminal_dir`:
+//   - "|" and a command line: the command, which gets the printer bytes on its standard input;
+//   - "socket://host:port" (a bracketed host for IPv6, port 9100 when missing): a network printer;
+//   - anything else: a device or file path, a relative one taken from `terminal_dir`.
+// With no such key, lptN is /dev/lp(N-1) (and any other name /dev/lp0). The key "Espera" of the
+// same section gives the seconds without progress after which the printer does not answer; 30
+// when it is missing or not positive.
 DeviceTarget MapDevice(FileSystem& files, const std::string& terminal_dir, const std::string& name);
 
 }  // namespace zul

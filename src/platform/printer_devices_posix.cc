@@ -1,0 +1,458 @@
+#include "platform/printer_devices_posix.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+
+#include "platform/errno_faults.h"
+#include "platform/fault.h"
+
+extern char** environ;
+
+namespace zul {
+namespace {
+
+class Descriptor {
+ public:
+  Descriptor() = default;
+  ~Descriptor() { Reset(); }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // Closes the descriptor held; returns the errno of a failed close, 0 otherwise.
+  int Reset(int fd = -1) {
+    int error = 0;
+    // close() is not retried on EINTR: on Linux the descriptor is gone either way.
+    if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) error = errno;
+    fd_ = fd;
+    return error;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+// A span of time that starts again whenever the device makes progress.
+class Deadline {
+ public:
+  explicit Deadline(int seconds) : span_ms_(std::max(seconds, 1) * int64_t{1000}) { Restart(); }
+  void Restart() { end_ms_ = NowMillis() + span_ms_; }
+  // Milliseconds left, 0 once passed.
+  int LeftMillis() const {
+    int64_t left = end_ms_ - NowMillis();
+    return static_cast<int>(std::clamp<int64_t>(left, 0, INT32_MAX));
+  }
+
+ private:
+  static int64_t NowMillis() {
+    using std::chrono::steady_clock;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               steady_clock::now().time_since_epoch())
+        .count();
+  }
+
+  int64_t span_ms_;
+  int64_t end_ms_ = 0;
+};
+
+enum class Readiness { kReady, kTrouble, kDeadlinePassed };
+
+// Waits for `events` on `fd` until the deadline. kTrouble: the descriptor reports an error or a
+// hang-up instead, which the next call on it should tell. A descriptor that keeps saying "try
+// again" after that is waited for in short pauses, so that waiting does not spin.
+Readiness WaitReady(int fd, short events, const Deadline& deadline, Readiness before) {
+  for (;;) {
+    int left = deadline.LeftMillis();
+    if (left == 0) return Readiness::kDeadlinePassed;
+    if (before == Readiness::kTrouble) {
+      ::poll(nullptr, 0, std::min(left, 100));
+      return Readiness::kTrouble;
+    }
+    pollfd watch = {fd, events, 0};
+    int ready = ::poll(&watch, 1, left);
+    if (ready > 0) return (watch.revents & events) ? Readiness::kReady : Readiness::kTrouble;
+    if (ready < 0 && errno != EINTR) return Readiness::kTrouble;
+  }
+}
+
+struct WriteOutcome {
+  enum Kind { kDone, kError, kNoProgress, kNothingTaken };
+  Kind kind = kDone;
+  int error = 0;
+};
+
+// Writes all of `bytes`, counting in `taken` what went out. A descriptor that says "try again"
+// is waited for until `timeout_seconds` pass without progress.
+WriteOutcome WriteWaiting(int fd, std::string_view bytes, size_t* taken, int timeout_seconds,
+                          bool socket) {
+  Deadline deadline(timeout_seconds);
+  Readiness readiness = Readiness::kReady;
+  while (*taken < bytes.size()) {
+    const char* from = bytes.data() + *taken;
+    size_t size = bytes.size() - *taken;
+    ssize_t put = socket ? ::send(fd, from, size, MSG_NOSIGNAL) : ::write(fd, from, size);
+    if (put > 0) {
+      *taken += static_cast<size_t>(put);
+      deadline.Restart();
+      readiness = Readiness::kReady;
+      continue;
+    }
+    if (put == 0) return {WriteOutcome::kNothingTaken, 0};
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return {WriteOutcome::kError, errno};
+    readiness = WaitReady(fd, POLLOUT, deadline, readiness);
+    if (readiness == Readiness::kDeadlinePassed) return {WriteOutcome::kNoProgress, 0};
+  }
+  return {};
+}
+
+int OutcomeFault(FaultSource source, const WriteOutcome& outcome) {
+  switch (outcome.kind) {
+    case WriteOutcome::kDone:
+      return fault::kNone;
+    case WriteOutcome::kError:
+      return FaultFromErrno(source, outcome.error);
+    case WriteOutcome::kNoProgress:
+      return FaultFromCondition(source, FaultCondition::kNoProgress);
+    case WriteOutcome::kNothingTaken:
+      return FaultFromCondition(source, FaultCondition::kNothingTaken);
+  }
+  return fault::kPathAccess;
+}
+
+int OpenRetrying(const std::string& path, int flags) {
+  for (;;) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+bool FolderOfPathExists(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return true;
+  std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+  struct stat st;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Opening on demand: a port whose device is not open opens it before a write, and a write
+// after Close is refused.
+class ReopeningPort : public PrinterPort {
+ public:
+  int Write(std::string_view bytes, size_t* taken) final {
+    *taken = 0;
+    if (closed_) return fault::kNotOpen;
+    if (!IsOpen()) {
+      int fault = Connect();
+      if (fault != fault::kNone) return fault;
+    }
+    return Send(bytes, taken);
+  }
+
+  int Close() final {
+    if (closed_) return fault::kNone;
+    closed_ = true;
+    return Finish();
+  }
+
+  // Opens the device; returns 0 or the fault.
+  virtual int Connect() = 0;
+
+ protected:
+  virtual bool IsOpen() const = 0;
+  virtual int Send(std::string_view bytes, size_t* taken) = 0;
+  virtual int Finish() = 0;
+
+ private:
+  bool closed_ = false;
+};
+
+class PathPort final : public ReopeningPort {
+ public:
+  PathPort(std::string path, int timeout_seconds)
+      : path_(std::move(path)), timeout_seconds_(timeout_seconds) {}
+
+  int Connect() override {
+    struct stat st;
+    // A printer that is unplugged leaves no node behind: a missing path under /dev/ is a
+    // device that is not there, not a file to create.
+    device_ = ::stat(path_.c_str(), &st) == 0 ? S_ISCHR(st.st_mode) : path_.starts_with("/dev/");
+    int fd = device_ ? OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY)
+                     : OpenRetrying(path_, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) {
+      int error = errno;
+      if (device_) return FaultFromErrno(FaultSource::kCharacterDevice, error);
+      return FaultFromErrno(FaultSource::kFile, error,
+                            error == ENOENT && !FolderOfPathExists(path_));
+    }
+    fd_.Reset(fd);
+    return fault::kNone;
+  }
+
+ protected:
+  bool IsOpen() const override { return fd_.valid(); }
+
+  int Send(std::string_view bytes, size_t* taken) override {
+    WriteOutcome outcome = WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, false);
+    FaultSource source = device_ ? FaultSource::kCharacterDevice : FaultSource::kFile;
+    // A device that went away (an unplugged USB printer) must be opened anew; a file is kept,
+    // since opening it again would empty it.
+    if (device_ && outcome.kind == WriteOutcome::kError &&
+        (outcome.error == ENODEV || outcome.error == ENXIO || outcome.error == EBADF)) {
+      fd_.Reset();
+    }
+    return OutcomeFault(source, outcome);
+  }
+
+  int Finish() override {
+    if (!fd_.valid()) return fault::kNone;
+    int error = fd_.Reset();
+    if (error == 0) return fault::kNone;
+    return FaultFromErrno(device_ ? FaultSource::kCharacterDevice : FaultSource::kFile, error);
+  }
+
+ private:
+  std::string path_;
+  int timeout_seconds_;
+  bool device_ = false;
+  Descriptor fd_;
+};
+
+class CommandPort final : public ReopeningPort {
+ public:
+  CommandPort(std::string command_line, int timeout_seconds)
+      : command_line_(std::move(command_line)), timeout_seconds_(timeout_seconds) {}
+  ~CommandPort() override { Close(); }
+
+  int Connect() override {
+    const int cannot_start = FaultFromCondition(FaultSource::kPipe, FaultCondition::kCannotStart);
+    std::vector<std::string> words = SplitCommandWords(command_line_);
+    if (words.empty()) return cannot_start;
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return FaultFromErrno(FaultSource::kPipe, errno);
+    Descriptor read_end;
+    read_end.Reset(ends[0]);
+    fd_.Reset(ends[1]);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, read_end.get(), STDIN_FILENO);
+    // The command gets default signal handling even where we ignore SIGPIPE or SIGINT.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGHUP);
+    sigaddset(&defaults, SIGTSTP);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid;
+    int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+      fd_.Reset();
+      return cannot_start;
+    }
+    children_.push_back(pid);
+    // Only our end waits with a deadline; the command reads its input as usual.
+    int flags = ::fcntl(fd_.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(fd_.get(), F_SETFL, flags | O_NONBLOCK);
+    return fault::kNone;
+  }
+
+ protected:
+  bool IsOpen() const override { return fd_.valid(); }
+
+  int Send(std::string_view bytes, size_t* taken) override {
+    WriteOutcome outcome = WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, false);
+    // The command no longer reads: the next write starts it again. It is reaped at Close.
+    if (outcome.kind == WriteOutcome::kError) fd_.Reset();
+    return OutcomeFault(FaultSource::kPipe, outcome);
+  }
+
+  int Finish() override {
+    fd_.Reset();
+    int result = fault::kNone;
+    for (pid_t pid : children_) {
+      int status = 0;
+      pid_t done;
+      do {
+        done = ::waitpid(pid, &status, 0);
+      } while (done < 0 && errno == EINTR);
+      if (done == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        result = FaultFromCondition(FaultSource::kPipe, FaultCondition::kCommandFailed);
+      }
+    }
+    children_.clear();
+    return result;
+  }
+
+ private:
+  std::string command_line_;
+  int timeout_seconds_;
+  Descriptor fd_;
+  std::vector<pid_t> children_;
+};
+
+class SocketPort final : public ReopeningPort {
+ public:
+  SocketPort(std::string host, std::string port, int timeout_seconds)
+      : host_(std::move(host)), port_(std::move(port)), timeout_seconds_(timeout_seconds) {}
+  ~SocketPort() override { Close(); }
+
+  int Connect() override {
+    addrinfo hints = {};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    int lookup = ::getaddrinfo(host_.c_str(), port_.c_str(), &hints, &found);
+    if (lookup == EAI_SYSTEM) return FaultFromErrno(FaultSource::kSocket, errno);
+    if (lookup != 0) return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
+
+    Deadline deadline(timeout_seconds_);
+    int error = ECONNREFUSED;
+    for (addrinfo* address = found; address != nullptr; address = address->ai_next) {
+      error = ConnectTo(*address, deadline);
+      if (error == 0 || error == ETIMEDOUT) break;
+    }
+    ::freeaddrinfo(found);
+    return error == 0 ? fault::kNone : FaultFromErrno(FaultSource::kSocket, error);
+  }
+
+ protected:
+  bool IsOpen() const override { return fd_.valid(); }
+
+  int Send(std::string_view bytes, size_t* taken) override {
+    WriteOutcome outcome = WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, true);
+    // A socket error stays with the socket: only a new connection can go on.
+    if (outcome.kind == WriteOutcome::kError) fd_.Reset();
+    return OutcomeFault(FaultSource::kSocket, outcome);
+  }
+
+  // Closing with unread replies would reset the connection and could lose the end of the
+  // listing, so what the printer sends is read until it closes its side.
+  int Finish() override {
+    if (!fd_.valid()) return fault::kNone;
+    int result = fault::kNone;
+    if (::shutdown(fd_.get(), SHUT_WR) != 0) {
+      result = FaultFromErrno(FaultSource::kSocket, errno);
+    } else {
+      Deadline deadline(timeout_seconds_);
+      Readiness readiness = Readiness::kReady;
+      char reply[4096];
+      for (;;) {
+        ssize_t got = ::recv(fd_.get(), reply, sizeof reply, 0);
+        if (got == 0) break;
+        if (got > 0) readiness = Readiness::kReady;
+        if (got > 0 || errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+          result = FaultFromErrno(FaultSource::kSocket, errno);
+          break;
+        }
+        readiness = WaitReady(fd_.get(), POLLIN, deadline, readiness);
+        if (readiness == Readiness::kDeadlinePassed) {
+          result = FaultFromCondition(FaultSource::kSocket, FaultCondition::kNoProgress);
+          break;
+        }
+      }
+    }
+    fd_.Reset();
+    return result;
+  }
+
+ private:
+  // Connects to one address within the deadline; 0 or the errno.
+  int ConnectTo(const addrinfo& address, const Deadline& deadline) {
+    int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                      address.ai_protocol);
+    if (fd < 0) return errno;
+    fd_.Reset(fd);
+    int error = 0;
+    if (::connect(fd_.get(), address.ai_addr, address.ai_addrlen) != 0) {
+      error = errno;
+      if (error == EINPROGRESS || error == EINTR) {
+        if (WaitReady(fd_.get(), POLLOUT, deadline, Readiness::kReady) ==
+            Readiness::kDeadlinePassed) {
+          error = ETIMEDOUT;
+        } else {
+          socklen_t size = sizeof error;
+          if (::getsockopt(fd_.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
+        }
+      }
+    }
+    if (error != 0) fd_.Reset();
+    return error;
+  }
+
+  std::string host_;
+  std::string port_;
+  int timeout_seconds_;
+  Descriptor fd_;
+};
+
+}  // namespace
+
+std::vector<std::string> SplitCommandWords(std::string_view line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool in_word = false;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      in_word = true;
+    } else if (!quoted && (c == ' ' || c == '\t')) {
+      if (in_word) words.push_back(word);
+      word.clear();
+      in_word = false;
+    } else {
+      word += c;
+      in_word = true;
+    }
+  }
+  if (in_word) words.push_back(word);
+  return words;
+}
+
+std::unique_ptr<PrinterPort> PosixPrinterDevices::Open(const DeviceTarget& target) {
+  std::unique_ptr<ReopeningPort> port;
+  switch (target.kind) {
+    case DeviceTarget::Kind::kPath:
+      port = std::make_unique<PathPort>(target.path, target.timeout_seconds);
+      break;
+    case DeviceTarget::Kind::kCommand:
+      port = std::make_unique<CommandPort>(target.path, target.timeout_seconds);
+      break;
+    case DeviceTarget::Kind::kSocket:
+      port = std::make_unique<SocketPort>(target.host, target.port, target.timeout_seconds);
+      break;
+  }
+  // A failure is told again by the first write, which tries once more.
+  (void)port->Connect();
+  return port;
+}
+
+}  // namespace zul
