@@ -438,6 +438,33 @@ INSTANTIATE_TEST_SUITE_P(Files, WindowStackTest, ::testing::Values(Files::kMemor
                            return info.param == Files::kPosix ? "Posix" : "Memory";
                          });
 
+TEST(WindowStack, ReversedRectangleSavesNoCellsButPairsWithItsPop) {
+  testing::TestSession t;
+  PushWindow(t.session, 5, 5, 4, 4);
+  EXPECT_EQ(t.memory_files.Contents(t.WindowFile()), std::string("\x1E\0\0\0", 4) +
+                                                         "0101"
+                                                         "00000000"
+                                                         "05050404"
+                                                         "00025");
+  EXPECT_EQ(t.session.windows.depth, 1);
+  PopWindow(t.session);
+  EXPECT_EQ(t.session.windows.depth, 0);
+  EXPECT_TRUE(t.memory_files.files().empty());
+}
+
+TEST(WindowStack, MissingTemporaryFolderKeepsTheWindowCurrent) {
+  testing::TempDir temp;
+  PosixFileSystem posix;
+  testing::TestSession t(&posix, temp.path() + "missing/");
+  PushWindow(t.session, 21, 3, 23, 79);
+  EXPECT_EQ(t.session.windows.depth, 1);
+  EXPECT_EQ(t.session.windows.top, 21);
+  PopWindow(t.session);
+  // Nothing could be saved, so nothing is restored and the window stays current.
+  EXPECT_EQ(t.session.windows.depth, 1);
+  EXPECT_FALSE(posix.IsDirectory(temp.path() + "missing/"));
+}
+
 TEST(DrawFrame, DrawsTheStyleAroundABlankInside) {
   struct Case {
     int style;
