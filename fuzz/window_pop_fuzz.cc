@@ -1,0 +1,42 @@
+// Arbitrary bytes as the shared window file, then a few pops and a push on a screen model.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/files_memory.h"
+#include "platform/printer_port.h"
+#include "platform/process.h"
+#include "screen/screen_buffer.h"
+#include "screen/window_stack.h"
+#include "session/session.h"
+#include "settings/session_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  zul::MemoryEnvironment env;
+  zul::MemoryFileSystem files;
+  zul::RecordingProcessRunner processes;
+  zul::ManualClock clock;
+  zul::ScreenBuffer console;
+  zul::MemoryPrinterDevices printers;
+  zul::Session session({env, files, processes, clock, console, printers});
+  session.settings.Palette = zul::ParsePalette(zul::kDefaultPalette);
+  session.settings.TempDir = "/tmp/";
+  const std::string path = "/tmp/WinPush.tmp";
+  files.AddFile(path, std::string(reinterpret_cast<const char*>(data), size));
+
+  for (int i = 0; i < 3; ++i) {
+    zul::PopWindow(session);
+    // A pop may leave any window current; drawing and placing text must stay on the screen.
+    zul::DrawFrame(session, 1);
+    zul::MoveCursorInWindow(session, 1, 1);
+    console.WriteText("x");
+    const std::string contents = files.Contents(path);
+    // A pop only ever rewrites bytes 1 to 4.
+    if (contents.size() != size && !(contents.empty() && !files.Exists(path))) __builtin_trap();
+  }
+  zul::PushWindow(session, 2, 3, 10, 40);
+  zul::PopWindow(session);
+  return 0;
+}

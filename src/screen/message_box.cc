@@ -1,0 +1,63 @@
+#include "screen/message_box.h"
+
+#include <string>
+#include <vector>
+
+#include "screen/colour_scheme.h"
+#include "screen/paragraph.h"
+#include "screen/window_stack.h"
+
+namespace zul {
+namespace {
+
+constexpr int kLineWidth = 76;
+
+std::string_view WithoutTrailingBlanks(std::string_view line) {
+  size_t end = line.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
+}
+
+}  // namespace
+
+void ShowMessageBox(Session& session, int row, std::string_view message) {
+  ApplyAttrCode(session, "+rh");
+  std::string formatted(message);
+  FormatParagraph(formatted, 0, kLineWidth, "i");
+  std::vector<std::string_view> lines;
+  for (size_t at = 0; at + kLineWidth <= formatted.size(); at += kLineWidth) {
+    lines.push_back(WithoutTrailingBlanks(std::string_view(formatted).substr(at, kLineWidth)));
+  }
+  const int n = static_cast<int>(lines.size());
+
+  Console& console = session.platform.console;
+  int top = row - (n + 1) / 2 - 2;
+  if (top < 1) top = 1;
+  int bottom = top + n + 1;
+  if (bottom > console.Rows()) {
+    bottom = console.Rows();
+    top = bottom - n - 1;
+    if (top < 1) {
+      console.ReportMessage(message);
+      ApplyAttrCode(session, "-");
+      return;
+    }
+  }
+
+  int longest = 0;
+  for (std::string_view line : lines) {
+    if (static_cast<int>(line.size()) > longest) longest = static_cast<int>(line.size());
+  }
+  const int left = 41 - (longest + 1) / 2 - 2;
+  const int right = 42 + longest / 2;
+
+  PushWindow(session, top, left, bottom, right);
+  DrawFrame(session, 1);
+  for (int i = 1; i <= n; ++i) {
+    MoveCursorInWindow(session, i, 2);
+    console.WriteText(lines[static_cast<size_t>(i - 1)]);
+  }
+  console.ReportMessage(message);
+  ApplyAttrCode(session, "-");
+}
+
+}  // namespace zul

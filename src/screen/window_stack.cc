@@ -1,0 +1,236 @@
+#include "screen/window_stack.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "locale/date_values.h"
+#include "platform/fault.h"
+
+namespace zul {
+namespace {
+
+// The window file: bytes 1 to 4 hold the next free position P (32-bit little-endian), records
+// follow from position 5. Positions here are 1-based, as in the file's own numbers.
+constexpr char kWindowFile[] = "WinPush.tmp";
+constexpr int64_t kFirstRecord = 5;
+constexpr int kHeaderLength = 20;  // ten 2-digit fields
+constexpr int kLengthField = 5;    // the record's own length, at its end
+
+std::string WindowFilePath(const Session& session) {
+  return session.settings.TempDir + kWindowFile;
+}
+
+bool Within(int value, int first, int last) { return value >= first && value <= last; }
+
+// P as stored, or nothing when the stored value cannot be a record boundary of this file
+// (before the first record, or past its end). A file of 3 bytes or less holds no records.
+std::optional<int64_t> ReadNextFree(BinaryFile& file) {
+  int64_t size = file.Size();
+  if (size <= 3) return kFirstRecord;
+  unsigned char bytes[4];
+  if (file.ReadAt(0, reinterpret_cast<char*>(bytes), sizeof bytes) != sizeof bytes) {
+    return std::nullopt;
+  }
+  uint32_t raw = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  int64_t next_free = static_cast<int32_t>(raw);
+  if (next_free < kFirstRecord || next_free > size + 1) return std::nullopt;
+  return next_free;
+}
+
+void WriteNextFree(BinaryFile& file, int64_t next_free) {
+  uint32_t raw = static_cast<uint32_t>(next_free);
+  char bytes[4] = {static_cast<char>(raw & 0xFF), static_cast<char>(raw >> 8 & 0xFF),
+                   static_cast<char>(raw >> 16 & 0xFF), static_cast<char>(raw >> 24 & 0xFF)};
+  (void)file.WriteAt(0, std::string_view(bytes, sizeof bytes));
+}
+
+// A fixed-width decimal field; nothing when any byte is not a digit.
+std::optional<int> ParseDigits(std::string_view field) {
+  int value = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+struct SavedWindow {
+  int64_t start = 0;    // position of the record's first byte
+  int fields[10] = {};  // cursor row, column; previous window; saved region
+  std::string cells;    // character and attribute pairs, as many as the record holds
+};
+
+// The record that ends just before P, or nothing when the file holds no usable record there.
+std::optional<SavedWindow> ReadTopRecord(BinaryFile& file) {
+  std::optional<int64_t> next_free = ReadNextFree(file);
+  if (!next_free || *next_free < kFirstRecord + kHeaderLength + kLengthField) return std::nullopt;
+  char length_text[kLengthField];
+  if (file.ReadAt(*next_free - 1 - kLengthField, length_text, sizeof length_text) !=
+      sizeof length_text) {
+    return std::nullopt;
+  }
+  std::optional<int> length = ParseDigits(std::string_view(length_text, kLengthField));
+  if (!length || *length < kHeaderLength + kLengthField) return std::nullopt;
+  SavedWindow saved;
+  saved.start = *next_free - *length;
+  if (saved.start < kFirstRecord) return std::nullopt;
+
+  // At most 99999 bytes: the length field has five digits.
+  std::string record(static_cast<size_t>(*length) - kLengthField, '\0');
+  size_t got = file.ReadAt(saved.start - 1, record.data(), record.size());
+  if (got < static_cast<size_t>(kHeaderLength)) return std::nullopt;
+  for (size_t i = 0; i < 10; ++i) {
+    std::optional<int> value = ParseDigits(std::string_view(record).substr(2 * i, 2));
+    if (!value) return std::nullopt;
+    saved.fields[i] = *value;
+  }
+  saved.cells = record.substr(kHeaderLength, (got - kHeaderLength) / 2 * 2);
+  return saved;
+}
+
+// Writes the saved cells back in row order, skipping those that fall off the screen (a record
+// may come from another program of the session).
+void RestoreCells(Console& console, const SavedWindow& saved) {
+  const int top = saved.fields[6], left = saved.fields[7];
+  const int bottom = saved.fields[8], right = saved.fields[9];
+  size_t next = 0;
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) {
+      if (next + 2 > saved.cells.size()) return;
+      auto character = static_cast<unsigned char>(saved.cells[next]);
+      auto attribute = static_cast<unsigned char>(saved.cells[next + 1]);
+      next += 2;
+      if (!Within(row, 1, console.Rows()) || !Within(column, 1, console.Columns())) continue;
+      console.SetColour(attribute % 16, attribute / 16);
+      console.MoveCursor(row, column);
+      console.WriteText(std::string(1, static_cast<char>(character)));
+    }
+  }
+}
+
+struct FrameStyle {
+  char top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+};
+
+FrameStyle FrameFor(int style) {
+  switch (style) {
+    case 0:
+      return {' ', ' ', ' ', ' ', ' ', ' '};
+    case 1:
+      return {'\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'};
+    case 2:
+      return {'\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'};
+    default:
+      return {'\0', '\0', '\0', '\0', '\0', '\0'};
+  }
+}
+
+}  // namespace
+
+void PushWindow(Session& session, int top, int left, int bottom, int right) {
+  Console& console = session.platform.console;
+  if (!Within(top, 1, console.Rows()) || !Within(bottom, 1, console.Rows()) ||
+      !Within(left, 1, console.Columns()) || !Within(right, 1, console.Columns())) {
+    return;
+  }
+  WindowState& window = session.windows;
+  std::string record;
+  for (int value : {console.CursorRow(), console.CursorColumn(), int{window.top}, int{window.left},
+                    int{window.bottom}, int{window.right}, top, left, bottom, right}) {
+    record += ZeroPad(value, 2);
+  }
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) {
+      record += static_cast<char>(console.CharAt(row, column));
+      record += static_cast<char>(console.AttrAt(row, column));
+    }
+  }
+  record += ZeroPad(static_cast<double>(record.size() + kLengthField), kLengthField);
+
+  if (std::unique_ptr<BinaryFile> file =
+          session.platform.files.OpenBinary(WindowFilePath(session))) {
+    // A stored P that cannot be a record boundary means the file holds nothing usable: start over.
+    int64_t position = ReadNextFree(*file).value_or(kFirstRecord);
+    if (position + static_cast<int64_t>(record.size()) > std::numeric_limits<int32_t>::max()) {
+      position = kFirstRecord;
+    }
+    // P moves only over a record that is wholly written, so a failed write leaves the file as
+    // it was.
+    if (file->WriteAt(position - 1, record) == fault::kNone) {
+      WriteNextFree(*file, position + static_cast<int64_t>(record.size()));
+    }
+  }
+  window.top = static_cast<int16_t>(top);
+  window.left = static_cast<int16_t>(left);
+  window.bottom = static_cast<int16_t>(bottom);
+  window.right = static_cast<int16_t>(right);
+  ++window.depth;
+}
+
+void PopWindow(Session& session) {
+  FileSystem& files = session.platform.files;
+  const std::string path = WindowFilePath(session);
+  std::unique_ptr<BinaryFile> file = files.OpenBinary(path);
+  if (!file) return;
+  int64_t next_free = kFirstRecord;
+  if (std::optional<SavedWindow> saved = ReadTopRecord(*file)) {
+    WindowState& window = session.windows;
+    --window.depth;
+    window.top = static_cast<int16_t>(saved->fields[2]);
+    window.left = static_cast<int16_t>(saved->fields[3]);
+    window.bottom = static_cast<int16_t>(saved->fields[4]);
+    window.right = static_cast<int16_t>(saved->fields[5]);
+    Console& console = session.platform.console;
+    RestoreCells(console, *saved);
+    console.MoveCursor(saved->fields[0], saved->fields[1]);
+    next_free = saved->start;
+    WriteNextFree(*file, next_free);
+  }
+  file.reset();
+  // The first record of the file, or none at all: the file is no longer needed.
+  if (next_free < kFirstRecord + 1) files.Remove(path);
+}
+
+void DrawFrame(Session& session, int style) {
+  const WindowState& window = session.windows;
+  if (window.depth == 0) return;
+  Console& console = session.platform.console;
+  const FrameStyle frame = FrameFor(style);
+  const int inner = window.right - window.left - 1;
+  const std::string horizontal(static_cast<size_t>(inner > 0 ? inner : 0), frame.horizontal);
+  console.MoveCursor(window.top, window.left);
+  console.WriteText(frame.top_left + horizontal + frame.top_right);
+  for (int row = window.top + 1; row <= window.bottom - 1; ++row) {
+    console.MoveCursor(row, window.left);
+    console.WriteText(std::string(1, frame.vertical));
+    console.WriteBlanks(inner);
+    console.WriteText(std::string(1, frame.vertical));
+  }
+  console.MoveCursor(window.bottom, window.left);
+  console.WriteText(frame.bottom_left + horizontal + frame.bottom_right);
+}
+
+void MoveCursorInWindow(Session& session, int row, int column) {
+  const WindowState& window = session.windows;
+  if (window.depth == 0) {
+    session.platform.console.MoveCursor(row, column);
+  } else {
+    session.platform.console.MoveCursor(window.top + row, window.left + column);
+  }
+}
+
+int16_t WindowFirstColumn(const Session& session) {
+  const WindowState& window = session.windows;
+  return window.depth == 0 ? int16_t{1} : static_cast<int16_t>(window.left + 1);
+}
+
+int16_t WindowLastColumn(const Session& session) {
+  const WindowState& window = session.windows;
+  return window.depth == 0 ? static_cast<int16_t>(session.platform.console.Columns())
+                           : static_cast<int16_t>(window.right - 1);
+}
+
+}  // namespace zul

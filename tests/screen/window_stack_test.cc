@@ -1,0 +1,528 @@
+#include "screen/window_stack.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files_posix.h"
+#include "screen/test_session.h"
+#include "support/temp_dir.h"
+
+namespace zul {
+namespace {
+
+using Screen = std::vector<Cell>;
+
+Screen Snapshot(const ScreenBuffer& console) {
+  Screen cells;
+  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+    for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
+      cells.push_back(console.CellAt(row, column));
+    }
+  }
+  return cells;
+}
+
+// Gives every cell its own character and colour, so that a cell restored to the wrong place
+// or a scrolled screen shows.
+void PaintPattern(ScreenBuffer& console) {
+  for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+    for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
+      console.SetColour((row + column) % 16, (row * 3 + column) % 16);
+      console.MoveCursor(row, column);
+      console.WriteText(std::string(1, static_cast<char>(33 + (row * 80 + column) % 200)));
+    }
+  }
+  console.SetColour(7, 0);
+  console.MoveCursor(3, 4);
+}
+
+std::string Le32(int value) {
+  return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF),
+          static_cast<char>(value >> 16 & 0xFF), static_cast<char>(value >> 24 & 0xFF)};
+}
+
+enum class Files { kMemory, kPosix };
+
+// Runs on the in-memory file system and on a real temporary folder.
+class WindowStackTest : public ::testing::TestWithParam<Files> {
+ protected:
+  WindowStackTest()
+      : t_(GetParam() == Files::kPosix ? &posix_ : nullptr,
+           GetParam() == Files::kPosix ? temp_.path() : "/session/tmp/") {}
+
+  FileSystem& files() { return t_.session.platform.files; }
+  bool FileExists() {
+    std::string ignored;
+    return files().ReadAll(t_.WindowFile(), &ignored);
+  }
+  std::string FileContents() {
+    std::string contents;
+    files().ReadAll(t_.WindowFile(), &contents);
+    return contents;
+  }
+  void SetFileContents(const std::string& contents) {
+    ASSERT_EQ(files().WriteAll(t_.WindowFile(), contents), 0);
+  }
+  // Nothing left in the temporary folder.
+  bool FolderEmpty() {
+    if (GetParam() == Files::kMemory) return t_.memory_files.files().empty();
+    return !temp_.Exists("WinPush.tmp");
+  }
+
+  testing::TempDir temp_;
+  PosixFileSystem posix_;
+  testing::TestSession t_;
+};
+
+TEST_P(WindowStackTest, PushWritesOneRecordAndLeavesTheScreen) {
+  ScreenBuffer& console = t_.console;
+  console.SetColour(14, 1);
+  console.MoveCursor(23, 34);
+  console.WriteText("AB");
+  console.SetColour(7, 0);
+  console.MoveCursor(5, 7);
+  Screen before = Snapshot(console);
+
+  PushWindow(t_.session, 23, 34, 25, 48);
+
+  std::string expected = std::string("\x78\x00\x00\x00", 4) +  // P = 120
+                         "0507"
+                         "00000000"
+                         "23342548" +  // cursor, previous, region
+                         "A\x1E"
+                         "B\x1E";
+  for (int i = 0; i < 43; ++i) expected += std::string(" \x07", 2);
+  expected += "00115";
+  EXPECT_EQ(FileContents(), expected);
+  EXPECT_EQ(Snapshot(console), before);
+  EXPECT_EQ(console.CursorRow(), 5);
+  EXPECT_EQ(console.CursorColumn(), 7);
+  const WindowState& window = t_.session.windows;
+  EXPECT_EQ(window.depth, 1);
+  EXPECT_EQ(window.top, 23);
+  EXPECT_EQ(window.left, 34);
+  EXPECT_EQ(window.bottom, 25);
+  EXPECT_EQ(window.right, 48);
+}
+
+TEST_P(WindowStackTest, PopRestoresCellsCursorAndDeletesTheFile) {
+  ScreenBuffer& console = t_.console;
+  PaintPattern(console);
+  Screen before = Snapshot(console);
+
+  PushWindow(t_.session, 23, 34, 25, 48);
+  console.SetColour(0, 7);
+  DrawFrame(t_.session, 1);
+  MoveCursorInWindow(t_.session, 1, 1);
+  console.WriteText("inside");
+  PopWindow(t_.session);
+
+  EXPECT_EQ(Snapshot(console), before);
+  EXPECT_EQ(console.CursorRow(), 3);
+  EXPECT_EQ(console.CursorColumn(), 4);
+  // The colour of the last restored cell, (25, 48).
+  EXPECT_EQ(console.colour(), before[24 * 80 + 47].attribute);
+  EXPECT_EQ(t_.session.windows.depth, 0);
+  EXPECT_EQ(t_.session.windows.top, 0);
+  EXPECT_EQ(t_.session.windows.right, 0);
+  EXPECT_FALSE(FileExists());
+  EXPECT_TRUE(FolderEmpty());
+}
+
+TEST_P(WindowStackTest, NestedWindowsPopInReverseOrder) {
+  ScreenBuffer& console = t_.console;
+  PaintPattern(console);
+  Screen original = Snapshot(console);
+
+  PushWindow(t_.session, 2, 2, 10, 40);
+  DrawFrame(t_.session, 1);
+  MoveCursorInWindow(t_.session, 1, 1);
+  console.WriteText("first");
+  Screen with_first = Snapshot(console);
+  const int first_cursor_column = console.CursorColumn();
+
+  PushWindow(t_.session, 5, 20, 15, 70);
+  DrawFrame(t_.session, 2);
+  EXPECT_EQ(t_.session.windows.depth, 2);
+  // 25 + 2 * 9 * 39 = 727 and 25 + 2 * 11 * 51 = 1147 bytes.
+  const std::string both = FileContents();
+  ASSERT_EQ(both.size(), 4u + 727u + 1147u);
+  EXPECT_EQ(both.substr(0, 4), Le32(5 + 727 + 1147));
+  EXPECT_EQ(both.substr(731, 20),
+            "0308"
+            "02021040"
+            "05201570");
+
+  PopWindow(t_.session);
+  EXPECT_EQ(Snapshot(console), with_first);
+  EXPECT_EQ(console.CursorRow(), 3);
+  EXPECT_EQ(console.CursorColumn(), first_cursor_column);
+  EXPECT_EQ(t_.session.windows.depth, 1);
+  EXPECT_EQ(t_.session.windows.top, 2);
+  EXPECT_EQ(t_.session.windows.left, 2);
+  EXPECT_EQ(t_.session.windows.bottom, 10);
+  EXPECT_EQ(t_.session.windows.right, 40);
+  const std::string after_one = FileContents();
+  EXPECT_EQ(after_one.size(), both.size());  // records are not removed, only P moves
+  EXPECT_EQ(after_one.substr(0, 4), Le32(5 + 727));
+
+  PopWindow(t_.session);
+  EXPECT_EQ(Snapshot(console), original);
+  EXPECT_EQ(console.CursorRow(), 3);
+  EXPECT_EQ(console.CursorColumn(), 4);
+  EXPECT_EQ(t_.session.windows.depth, 0);
+  EXPECT_FALSE(FileExists());
+}
+
+TEST_P(WindowStackTest, PushAfterAPopOverwritesTheDroppedRecord) {
+  PaintPattern(t_.console);
+  PushWindow(t_.session, 1, 1, 2, 2);  // 33 bytes
+  PushWindow(t_.session, 1, 1, 3, 3);  // 43 bytes
+  PopWindow(t_.session);
+  PushWindow(t_.session, 4, 4, 4, 4);  // 27 bytes, from position 38
+  const std::string contents = FileContents();
+  EXPECT_EQ(contents.size(), 4u + 33u + 43u);
+  EXPECT_EQ(contents.substr(0, 4), Le32(5 + 33 + 27));
+  EXPECT_EQ(contents.substr(37 + 22, 5), "00027");
+}
+
+TEST_P(WindowStackTest, RegionAtTheBottomRightIsRestoredWithoutScrolling) {
+  ScreenBuffer& console = t_.console;
+  PaintPattern(console);
+  Screen before = Snapshot(console);
+  PushWindow(t_.session, 24, 70, 25, 80);
+  DrawFrame(t_.session, 1);
+  PopWindow(t_.session);
+  EXPECT_EQ(Snapshot(console), before);
+  // A write right after the pop goes to the restored cursor and does not scroll.
+  console.WriteText("z");
+  EXPECT_EQ(console.CellAt(3, 4).character, 'z');
+  EXPECT_EQ(console.CellAt(1, 1), before[0]);
+}
+
+TEST_P(WindowStackTest, PushWithACornerOutsideTheScreenDoesNothing) {
+  struct Case {
+    int top, left, bottom, right;
+  };
+  const Case kCases[] = {
+      {0, 1, 5, 5}, {1, 0, 5, 5}, {1, 1, 26, 5}, {1, 1, 5, 81}, {26, 1, 25, 5}, {-1, 1, 5, 5},
+  };
+  PaintPattern(t_.console);
+  Screen before = Snapshot(t_.console);
+  t_.session.windows = {1, 2, 3, 4, 5};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.top << "," << c.left << "," << c.bottom << "," << c.right);
+    PushWindow(t_.session, c.top, c.left, c.bottom, c.right);
+    EXPECT_FALSE(FileExists());
+    EXPECT_EQ(t_.session.windows.depth, 1);
+    EXPECT_EQ(t_.session.windows.top, 2);
+    EXPECT_EQ(t_.session.windows.right, 5);
+    EXPECT_EQ(Snapshot(t_.console), before);
+  }
+}
+
+TEST_P(WindowStackTest, PopWithoutAFileLeavesNothingBehind) {
+  PaintPattern(t_.console);
+  Screen before = Snapshot(t_.console);
+  t_.session.windows = {2, 21, 3, 23, 79};
+  PopWindow(t_.session);
+  EXPECT_TRUE(FolderEmpty());
+  EXPECT_EQ(Snapshot(t_.console), before);
+  EXPECT_EQ(t_.session.windows.depth, 2);
+  EXPECT_EQ(t_.session.windows.top, 21);
+  EXPECT_EQ(t_.session.windows.left, 3);
+  EXPECT_EQ(t_.session.windows.bottom, 23);
+  EXPECT_EQ(t_.session.windows.right, 79);
+}
+
+TEST_P(WindowStackTest, RecordsOfAnotherProgramStayBelow) {
+  // Another program saved the cells (1, 1) and (1, 2) with the cursor at (9, 8).
+  const std::string other = Le32(34) +
+                            "0908"
+                            "00000000"
+                            "01010102" +
+                            "Q\x1F"
+                            "R\x2E" +
+                            "00029";
+  SetFileContents(other);
+  PaintPattern(t_.console);
+  PushWindow(t_.session, 10, 10, 12, 12);
+  EXPECT_EQ(FileContents().substr(0, 4), Le32(34 + 43));
+  EXPECT_EQ(FileContents().substr(4, 29), other.substr(4));
+  PopWindow(t_.session);
+  EXPECT_EQ(FileContents().substr(0, 4), Le32(34));
+  PopWindow(t_.session);
+  EXPECT_EQ(t_.console.CellAt(1, 1), (Cell{'Q', 0x1F}));
+  EXPECT_EQ(t_.console.CellAt(1, 2), (Cell{'R', 0x2E}));
+  EXPECT_EQ(t_.console.CursorRow(), 9);
+  EXPECT_EQ(t_.console.CursorColumn(), 8);
+  EXPECT_FALSE(FileExists());
+}
+
+TEST_P(WindowStackTest, UnusableFileActsAsEmpty) {
+  const std::string header =
+      "0908"
+      "00000000"
+      "01010102";
+  struct Case {
+    const char* name;
+    std::string contents;
+  };
+  const Case kCases[] = {
+      {"three bytes", "abc"},
+      {"no records", Le32(5)},
+      {"P past the end", Le32(120) + header +
+                             "Q\x1F"
+                             "R\x2E" +
+                             "00029"},
+      {"P before the records", Le32(4) + header +
+                                   "Q\x1F"
+                                   "R\x2E" +
+                                   "00029"},
+      {"P negative", Le32(-30) + header +
+                         "Q\x1F"
+                         "R\x2E" +
+                         "00029"},
+      {"P inside the first record", Le32(12) + header +
+                                        "Q\x1F"
+                                        "R\x2E" +
+                                        "00029"},
+      {"length not digits", Le32(34) + header +
+                                "Q\x1F"
+                                "R\x2E" +
+                                "0x029"},
+      {"length before the records", Le32(34) + header +
+                                        "Q\x1F"
+                                        "R\x2E" +
+                                        "00030"},
+      {"length shorter than a record", Le32(34) + header +
+                                           "Q\x1F"
+                                           "R\x2E" +
+                                           "00024"},
+      {"field not digits", Le32(34) +
+                               " 908"
+                               "00000000"
+                               "01010102" +
+                               "Q\x1F"
+                               "R\x2E" +
+                               "00029"},
+      {"field with a sign", Le32(34) +
+                                "0908"
+                                "00000000"
+                                "-1010102" +
+                                "Q\x1F"
+                                "R\x2E" +
+                                "00029"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PaintPattern(t_.console);
+    Screen before = Snapshot(t_.console);
+    t_.session.windows = {1, 2, 3, 4, 5};
+    SetFileContents(c.contents);
+    PopWindow(t_.session);
+    EXPECT_EQ(Snapshot(t_.console), before);
+    EXPECT_EQ(t_.console.CursorRow(), 3);
+    EXPECT_EQ(t_.console.CursorColumn(), 4);
+    EXPECT_EQ(t_.session.windows.depth, 1);
+    EXPECT_EQ(t_.session.windows.top, 2);
+    EXPECT_FALSE(FileExists());
+  }
+}
+
+TEST_P(WindowStackTest, PushOverAnUnusableFileStartsAfresh) {
+  SetFileContents(Le32(100000) + std::string(40, 'x'));
+  PushWindow(t_.session, 1, 1, 1, 1);
+  EXPECT_EQ(FileContents(), Le32(32) +
+                                "0101"
+                                "00000000"
+                                "01010101" +
+                                std::string(" \x07", 2) + "00027" + std::string(13, 'x'));
+}
+
+TEST_P(WindowStackTest, PopRestoresOnlyTheCellsOnTheScreen) {
+  struct Expect {
+    int row, column;
+    Cell cell;
+  };
+  struct Case {
+    const char* name;
+    std::string contents;
+    std::vector<Expect> restored;  // every other cell keeps its colour and character
+  };
+  std::string long_row;
+  for (int i = 0; i < 99; ++i) long_row += std::string("z\x4F", 2);
+  const Case kCases[] = {
+      {"region beyond the bottom right",
+       Le32(38) +
+           "0101"
+           "00000000"
+           "25802681" +
+           "a\x11"
+           "b\x22"
+           "c\x33"
+           "d\x44" +
+           "00033",
+       {{25, 80, {'a', 0x11}}}},
+      {"region starting on row 0",
+       Le32(38) +
+           "0101"
+           "00000000"
+           "00010102" +
+           "a\x11"
+           "b\x22"
+           "c\x33"
+           "d\x44" +
+           "00033",
+       {{1, 1, {'c', 0x33}}, {1, 2, {'d', 0x44}}}},
+      {"row wider than the screen",
+       Le32(228) +
+           "0101"
+           "00000000"
+           "01010199" +
+           long_row + "00223",
+       [] {
+         std::vector<Expect> row;
+         for (int column = 1; column <= 80; ++column) row.push_back({1, column, {'z', 0x4F}});
+         return row;
+       }()},
+      {"fewer cells than the region",
+       Le32(34) +
+           "0101"
+           "00000000"
+           "02010210" +
+           "a\x11"
+           "b\x22" +
+           "00029",
+       {{2, 1, {'a', 0x11}}, {2, 2, {'b', 0x22}}}},
+      {"an odd byte after the cells",
+       Le32(33) +
+           "0101"
+           "00000000"
+           "02010210" +
+           "a\x11"
+           "b" +
+           "00028",
+       {{2, 1, {'a', 0x11}}}},
+      {"reversed region",
+       Le32(30) +
+           "0101"
+           "00000000"
+           "05050404" +
+           "00025",
+       {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PaintPattern(t_.console);
+    Screen expected = Snapshot(t_.console);
+    for (const Expect& e : c.restored) expected[(e.row - 1) * 80 + (e.column - 1)] = e.cell;
+    t_.session.windows = {1, 2, 3, 4, 5};
+    SetFileContents(c.contents);
+    PopWindow(t_.session);
+    EXPECT_EQ(Snapshot(t_.console), expected);
+    EXPECT_EQ(t_.console.CursorRow(), 1);
+    EXPECT_EQ(t_.console.CursorColumn(), 1);
+    EXPECT_EQ(t_.session.windows.depth, 0);
+    EXPECT_EQ(t_.session.windows.top, 0);
+    EXPECT_FALSE(FileExists());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WindowStackTest, ::testing::Values(Files::kMemory, Files::kPosix),
+                         [](const ::testing::TestParamInfo<Files>& info) {
+                           return info.param == Files::kPosix ? "Posix" : "Memory";
+                         });
+
+TEST(WindowStack, ReversedRectangleSavesNoCellsButPairsWithItsPop) {
+  testing::TestSession t;
+  PushWindow(t.session, 5, 5, 4, 4);
+  EXPECT_EQ(t.memory_files.Contents(t.WindowFile()), std::string("\x1E\0\0\0", 4) +
+                                                         "0101"
+                                                         "00000000"
+                                                         "05050404"
+                                                         "00025");
+  EXPECT_EQ(t.session.windows.depth, 1);
+  PopWindow(t.session);
+  EXPECT_EQ(t.session.windows.depth, 0);
+  EXPECT_TRUE(t.memory_files.files().empty());
+}
+
+TEST(WindowStack, MissingTemporaryFolderKeepsTheWindowCurrent) {
+  testing::TempDir temp;
+  PosixFileSystem posix;
+  testing::TestSession t(&posix, temp.path() + "missing/");
+  PushWindow(t.session, 21, 3, 23, 79);
+  EXPECT_EQ(t.session.windows.depth, 1);
+  EXPECT_EQ(t.session.windows.top, 21);
+  PopWindow(t.session);
+  // Nothing could be saved, so nothing is restored and the window stays current.
+  EXPECT_EQ(t.session.windows.depth, 1);
+  EXPECT_FALSE(posix.IsDirectory(temp.path() + "missing/"));
+}
+
+TEST(DrawFrame, DrawsTheStyleAroundABlankInside) {
+  struct Case {
+    int style;
+    char top_left, top_right, bottom_left, bottom_right, horizontal, vertical;
+  };
+  const Case kCases[] = {
+      {0, ' ', ' ', ' ', ' ', ' ', ' '},
+      {1, '\xDA', '\xBF', '\xC0', '\xD9', '\xC4', '\xB3'},
+      {2, '\xC9', '\xBB', '\xC8', '\xBC', '\xCD', '\xBA'},
+      {7, '\0', '\0', '\0', '\0', '\0', '\0'},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.style);
+    testing::TestSession t;
+    t.console.MoveCursor(4, 1);
+    t.console.WriteText(std::string(240, '#'));
+    PushWindow(t.session, 4, 10, 7, 14);
+    t.console.SetColour(0, 7);
+    DrawFrame(t.session, c.style);
+    const std::string top = {c.top_left, c.horizontal, c.horizontal, c.horizontal, c.top_right};
+    const std::string middle = {c.vertical, ' ', ' ', ' ', c.vertical};
+    const std::string bottom = {c.bottom_left, c.horizontal, c.horizontal, c.horizontal,
+                                c.bottom_right};
+    EXPECT_EQ(t.console.RowText(4).substr(8, 7), "#" + top + "#");
+    EXPECT_EQ(t.console.RowText(5).substr(8, 7), "#" + middle + "#");
+    EXPECT_EQ(t.console.RowText(6).substr(8, 7), "#" + middle + "#");
+    EXPECT_EQ(t.console.RowText(7).substr(8, 7), std::string(" ") + bottom + " ");
+    EXPECT_EQ(t.console.CellAt(5, 12).attribute, 0x70);
+    EXPECT_EQ(t.console.CursorRow(), 7);
+    EXPECT_EQ(t.console.CursorColumn(), 15);
+  }
+}
+
+TEST(DrawFrame, NothingWithoutAWindow) {
+  testing::TestSession t;
+  const std::string blank_row(80, ' ');
+  DrawFrame(t.session, 1);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.console.RowText(row), blank_row);
+}
+
+TEST(MoveCursorInWindow, CountsFromTheFirstInnerCell) {
+  testing::TestSession t;
+  MoveCursorInWindow(t.session, 4, 9);
+  EXPECT_EQ(t.console.CursorRow(), 4);
+  EXPECT_EQ(t.console.CursorColumn(), 9);
+  EXPECT_EQ(WindowFirstColumn(t.session), 1);
+  EXPECT_EQ(WindowLastColumn(t.session), 80);
+
+  PushWindow(t.session, 21, 3, 23, 79);
+  MoveCursorInWindow(t.session, 1, 2);
+  EXPECT_EQ(t.console.CursorRow(), 22);
+  EXPECT_EQ(t.console.CursorColumn(), 5);
+  MoveCursorInWindow(t.session, 0, 3);
+  EXPECT_EQ(t.console.CursorRow(), 21);
+  EXPECT_EQ(t.console.CursorColumn(), 6);
+  EXPECT_EQ(WindowFirstColumn(t.session), 4);
+  EXPECT_EQ(WindowLastColumn(t.session), 78);
+}
+
+}  // namespace
+}  // namespace zul
