@@ -1,0 +1,33 @@
+#ifndef ZUL_RUN_FAULT_RECOVERY_H_
+#define ZUL_RUN_FAULT_RECOVERY_H_
+
+#include <string>
+#include <string_view>
+
+#include "run/fault_handler.h"
+#include "session/session.h"
+
+namespace zul {
+
+// The message `text` (Catalan, CP850) in the language `language`: "SPA", "GLG" or "OCI", matched
+// exactly. Any other language, and any text without a translation, gives `text` unchanged.
+std::string TranslateFaultText(std::string_view language, std::string_view text);
+
+// The message that tells the user about printer fault `fault`, in `language`.
+std::string FaultMessage(std::string_view language, int fault);
+
+// Asks the user what to do about a printer fault: sounds the alert, shows the message in a box
+// near row 24 and waits for a key (the pop-up tools stay available meanwhile). Esc abandons the
+// run; any other key or a mouse button release retries. The screen is left as it was.
+class PrinterFaultPrompt : public FaultHandler {
+ public:
+  explicit PrinterFaultPrompt(Session& session) : session_(session) {}
+  bool Retry(int fault) override;
+
+ private:
+  Session& session_;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_RUN_FAULT_RECOVERY_H_

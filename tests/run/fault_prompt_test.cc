@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/files_memory.h"
+#include "platform/printer_port.h"
+#include "platform/process.h"
+#include "run/fault_recovery.h"
+#include "screen/screen_buffer.h"
+#include "session/session.h"
+
+namespace zul {
+namespace {
+
+using namespace std::string_literals;
+
+// Keeps the rows of the screen as they were when the prompt first read the keyboard.
+class SnapshotConsole : public ScreenBuffer {
+ public:
+  std::string ReadKey() override {
+    if (shown_.empty()) {
+      for (int row = 1; row <= kRows; ++row) shown_.push_back(RowText(row));
+    }
+    return ScreenBuffer::ReadKey();
+  }
+  const std::vector<std::string>& shown() const { return shown_; }
+
+ private:
+  std::vector<std::string> shown_;
+};
+
+// A session whose screen is filled with a pattern of characters and colours.
+struct PromptSetting {
+  PromptSetting() {
+    session.settings.TempDir = "/tmp/session/";
+    files.AddDirectory("/tmp/session/");
+    for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+      for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
+        console.SetColour(column % 16, row % 8);
+        console.MoveCursor(row, column);
+        console.WriteText(std::string(1, static_cast<char>('0' + (row + column) % 40)));
+      }
+    }
+    console.MoveCursor(3, 7);
+  }
+
+  std::vector<Cell> Cells() const {
+    std::vector<Cell> cells;
+    for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+      for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
+        cells.push_back(console.CellAt(row, column));
+      }
+    }
+    return cells;
+  }
+
+  MemoryEnvironment env;
+  MemoryFileSystem files;
+  RecordingProcessRunner processes;
+  ManualClock clock;
+  SnapshotConsole console;
+  MemoryPrinterDevices printers;
+  Session session{{env, files, processes, clock, console, printers}};
+};
+
+TEST(PrinterFaultPrompt, RetriesOnAnyKeyButEsc) {
+  struct Case {
+    const char* name;
+    std::string key;
+    ModifierState held;
+    bool retry;
+  };
+  const Case kCases[] = {
+      {"Esc", "\x1b", {}, false},
+      {"letter", "x", {}, true},
+      {"Enter", "\r", {}, true},
+      {"F1", "\0\x3B"s, {}, true},
+      // The calculator opens, is left with the Esc of the used-up input, and its key arrives.
+      {"Alt+X", "\0\x2D"s, {.left_alt = true}, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PromptSetting setting;
+    const std::vector<Cell> before = setting.Cells();
+    setting.console.QueueInput({c.key, c.held});
+    PrinterFaultPrompt prompt(setting.session);
+
+    EXPECT_EQ(prompt.Retry(27), c.retry);
+    EXPECT_EQ(setting.console.alerts(), 1);
+    EXPECT_EQ(setting.Cells(), before);
+    EXPECT_EQ(setting.console.CursorRow(), 3);
+    EXPECT_EQ(setting.console.CursorColumn(), 7);
+    EXPECT_FALSE(setting.console.InputPending());
+  }
+}
+
+TEST(PrinterFaultPrompt, RetriesOnAMouseRelease) {
+  PromptSetting setting;
+  setting.console.SetMousePresent(true);
+  setting.console.QueueInput({"\xff\xff\x08\x01", {}, 5, 10});
+  PrinterFaultPrompt prompt(setting.session);
+  EXPECT_TRUE(prompt.Retry(24));
+  EXPECT_FALSE(setting.console.mouse_reporting());
+}
+
+TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
+  struct Case {
+    std::string language;
+    int fault;
+    int left;  // the box's left frame column
+    std::vector<std::string> rows;
+  };
+  const Case kCases[] = {
+      // 47 characters: columns 15 to 65, the text from column 17.
+      {"   ",
+       27,
+       15,
+       {"\xDA" + std::string(49, '\xC4') + "\xBF",
+        "\xB3 IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. \xB3",
+        "\xC0" + std::string(49, '\xC4') + "\xD9"}},
+      // 48 characters: columns 15 to 66.
+      {"SPA",
+       57,
+       15,
+       {"\xDA" + std::string(50, '\xC4') + "\xBF",
+        "\xB3 ERROR INDETERMINADO 57. LLAME A SU DISTRIBUIDOR. \xB3",
+        "\xC0" + std::string(50, '\xC4') + "\xD9"}},
+      // 43 characters: columns 17 to 63.
+      {"SPA",
+       27,
+       17,
+       {"\xDA" + std::string(45, '\xC4') + "\xBF",
+        "\xB3 IMPRESORA SIN PAPEL. PULSE CUALQUIER TECLA. \xB3",
+        "\xC0" + std::string(45, '\xC4') + "\xD9"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.language + " " + std::to_string(c.fault));
+    PromptSetting setting;
+    setting.session.settings.Language = c.language;
+    const std::string row_20 = setting.console.RowText(20);
+    const std::string row_22 = setting.console.RowText(22);
+    const std::string row_24 = setting.console.RowText(24);
+    setting.console.QueueKeys("x");
+    PrinterFaultPrompt prompt(setting.session);
+    EXPECT_TRUE(prompt.Retry(c.fault));
+
+    const std::vector<std::string>& shown = setting.console.shown();
+    ASSERT_EQ(shown.size(), 25u);
+    const size_t left = static_cast<size_t>(c.left - 1);
+    const size_t width = c.rows[0].size();
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE("row " + std::to_string(21 + i));
+      EXPECT_EQ(shown[20 + i].substr(left, width), c.rows[i]);
+    }
+    // Around the box the screen is untouched.
+    EXPECT_EQ(shown[19], row_20);
+    EXPECT_EQ(shown[21].substr(0, left), row_22.substr(0, left));
+    EXPECT_EQ(shown[21].substr(left + width), row_22.substr(left + width));
+    EXPECT_EQ(shown[23], row_24);
+  }
+}
+
+}  // namespace
+}  // namespace zul
