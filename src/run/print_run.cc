@@ -9,8 +9,6 @@ void PrintRun(Session& session) {
   FinishPrintRun(session);
 }
 
-void RunCommandFile(Session& /*session*/) {}
-
 std::string MailSenderPath(Session& session) {
   return session.platform.files.Resolve(session.settings.ExeDir + "ZULEML");
 }

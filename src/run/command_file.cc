@@ -1,0 +1,66 @@
+#include <memory>
+
+#include "run/command_line.h"
+#include "run/fault_recovery.h"
+#include "run/print_run.h"
+#include "run/printer_output.h"
+#include "run/status_window.h"
+#include "settings/profile_reader.h"
+
+namespace zul {
+namespace {
+
+// Whether printing goes on after a SEND line: it stops only for an e-mail-only listing that
+// names a recipient.
+bool PrintsAfterSend(const PrintSettings& settings, const std::string& field) {
+  return settings.PrtTambe != 0 || settings.PerCorreu == 0 || field.empty();
+}
+
+}  // namespace
+
+void RunCommandFile(Session& session) {
+  FileSystem& files = session.platform.files;
+  const std::string& temp_dir = session.settings.TempDir;
+  PrinterFaultPrompt prompt(session);
+  PrinterOutput output(session, prompt);
+  output.OpenOutputDevice(ReadProfileString(files, temp_dir + "VAROTERM.INI", "Sistema", "Sortida"));
+  StatusWindow status(session);
+
+  bool print_enabled = true;
+  output.ClearAbandonRequested();
+  int16_t last_column = 0;
+  std::unique_ptr<TextFile> commands = files.OpenText(temp_dir + "zulprint.tmp");
+  std::string line;
+  while (commands && commands->ReadLine(&line)) {
+    CommandLine command = ParseCommandLine(line);
+    if (command.kind == CommandLine::Kind::kSend) {
+      print_enabled = PrintsAfterSend(session.print, command.send_field);
+      continue;
+    }
+    if (!print_enabled) continue;
+    switch (command.kind) {
+      case CommandLine::Kind::kPage:
+        output.StartPage(command.page_length);
+        break;
+      case CommandLine::Kind::kAttribute:
+        output.AttrCommand(command.letters);
+        break;
+      case CommandLine::Kind::kJus:
+        if (command.sets_fill) output.SetFill(command.fill_width, std::move(command.fill_text));
+        break;
+      case CommandLine::Kind::kData:
+        if (command.has_column) last_column = command.column;
+        output.PrintText(last_column, std::move(command.text), command.count);
+        break;
+      default:
+        break;
+    }
+    if (command.kind == CommandLine::Kind::kData && output.AbandonRequested()) break;
+    status.ShowCounters(output.page_state());
+  }
+  commands.reset();
+  status.Remove();
+  output.FinishOutput();
+}
+
+}  // namespace zul
