@@ -3,9 +3,13 @@
 namespace zul {
 
 void BlankControlBytes(std::string& text) {
-  for (char& c : text) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127 || byte == 255) c = ' ';
+  // Branch-free over plain bytes, so that the compiler can work on many bytes at once.
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(text.data());
+  for (size_t i = 0, size = text.size(); i < size; ++i) {
+    unsigned char byte = bytes[i];
+    // 255 wraps to 0, so one comparison takes 0..31 and 255.
+    bool control = static_cast<unsigned char>(byte + 1) <= 32 || byte == 127;
+    bytes[i] = control ? ' ' : byte;
   }
 }
 

@@ -22,6 +22,7 @@ PrinterOutput::PrinterOutput(Session& session, FaultHandler& faults)
 
 void PrinterOutput::OpenOutputDevice(std::string_view setting) {
   device_code_ = DeviceCode(setting);
+  wanted_key_ = PrinterKey(device_code_);
   page_.page = 0;
   DeviceTarget target =
       MapDevice(session_.platform.files, session_.settings.TerminalDir, DeviceName(device_code_));
@@ -29,9 +30,9 @@ void PrinterOutput::OpenOutputDevice(std::string_view setting) {
 }
 
 void PrinterOutput::LoadProfileIfNeeded() {
-  int16_t wanted = PrinterKey(device_code_);
-  if (wanted == printer_key_) return;
-  printer_key_ = wanted;
+  // The device code is fixed for the run, so this loads at most once.
+  if (wanted_key_ == printer_key_) return;
+  printer_key_ = wanted_key_;
   sequences_.profile = LoadPrinterProfile(
       session_.platform.files, session_.settings.TerminalDir + "Printer.cfg", device_code_);
   sequences_.reset = ResetSequence(sequences_.profile);

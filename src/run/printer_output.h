@@ -69,7 +69,8 @@ class PrinterOutput {
   ModeMarkers modes_;
   int16_t fill_width_ = 0;
   std::string fill_text_;
-  int16_t printer_key_ = 0;
+  int16_t wanted_key_ = 0;   // the printer block the device code asks for
+  int16_t printer_key_ = 0;  // the printer block loaded
   ControlSequences sequences_;
 };
 

@@ -49,7 +49,14 @@ void PrinterStream::EndLine(const PageState& after) {
 
 void PrinterStream::FlushIfDue() {
   if (buffer_.empty()) return;
-  if (buffer_.size() >= kFlushAt || clock_.NowMillis() - last_flush_ >= kMaxDelayMillis) Flush();
+  if (buffer_.size() >= kFlushAt) {
+    Flush();
+    return;
+  }
+  // Reading the clock costs about as much as sending a short line.
+  if (--until_clock_ > 0) return;
+  until_clock_ = kClockEvery;
+  if (clock_.NowMillis() - last_flush_ >= kMaxDelayMillis) Flush();
 }
 
 int PrinterStream::Write(std::string_view bytes, size_t* taken) {

@@ -37,6 +37,7 @@ class PrinterStream {
   // Sends once this much is waiting, leaving room for one more operation's units below kMaxWrite.
   static constexpr size_t kFlushAt = 56 * 1024;
   static constexpr int64_t kMaxDelayMillis = 100;
+  static constexpr int kClockEvery = 16;
 
   PrinterStream(Clock& clock, FaultHandler& faults);
 
@@ -54,7 +55,7 @@ class PrinterStream {
   void EndLine(const PageState& after);
 
   // Sends what is waiting when kFlushAt bytes are waiting or kMaxDelayMillis have passed since
-  // the last sending.
+  // the last sending. The clock is read at every kClockEvery-th call only.
   void FlushIfDue();
   // Sends everything waiting, in writes of at most kMaxWrite bytes.
   void Flush();
@@ -87,6 +88,7 @@ class PrinterStream {
   std::string line_copies_;  // the line buffers of the marked lines, back to back
   bool line_open_ = false;
   int64_t last_flush_ = 0;
+  int until_clock_ = kClockEvery;
   bool abandoned_ = false;
   std::optional<AbandonedLine> abandoned_line_;
 };

@@ -192,11 +192,13 @@ TEST(PrinterFaults, AbandonIsSeenAfterTheLineThatSendsTheOutput) {
   PrinterOutput output(env.session, faults);
   output.OpenOutputDevice("1");
   output.PrintText(1, "a", 1);
+  env.clock.Advance(100);
+  for (int i = 1; i < PrinterStream::kClockEvery - 1; ++i) output.PrintText(1, "b", 1);
   EXPECT_EQ(env.printers.output(), "");
   EXPECT_FALSE(output.AbandonRequested());
-  env.clock.Advance(100);
   output.PrintText(1, "b", 1);
   EXPECT_TRUE(output.AbandonRequested());
+  // As right after the first line, whose page start failed.
   EXPECT_EQ(output.page_state(), (PageState{0, 1, 0, 0}));
   EXPECT_EQ(output.line_buffer(), "a");
   output.FinishOutput();
@@ -210,15 +212,22 @@ TEST(PrinterFaults, ProgressShowsAfterAHundredMilliseconds) {
   RetryingFaultHandler faults;
   PrinterOutput output(env.session, faults);
   output.OpenOutputDevice("1");
-  output.PrintText(1, "a", 1);
+  auto print_lines = [&output](int count) {
+    for (int i = 0; i < count; ++i) output.PrintText(1, "a", 1);
+  };
   env.clock.Advance(99);
-  output.PrintText(1, "b", 1);
+  print_lines(PrinterStream::kClockEvery);
   EXPECT_EQ(env.printers.output(), "");
   env.clock.Advance(1);
-  output.PrintText(1, "c", 1);
-  EXPECT_EQ(env.printers.output(), "a\r\nb\r\nc\r\n");
+  print_lines(PrinterStream::kClockEvery - 1);
+  EXPECT_EQ(env.printers.output(), "");
+  print_lines(1);
+  std::string lines;
+  for (int i = 0; i < 2 * PrinterStream::kClockEvery; ++i) lines += "a\r\n";
+  EXPECT_EQ(env.printers.output(), lines);
   output.FinishOutput();
-  EXPECT_EQ(env.printers.output(), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(env.printers.output(), lines);
+  EXPECT_TRUE(faults.faults().empty());
 }
 
 TEST(PrinterFaults, DeviceNeverOpenedFailsAsNotOpen) {
