@@ -43,13 +43,20 @@ void PrinterStream::EndLineText(std::string_view line_buffer) {
 
 void PrinterStream::EndLine(const PageState& after) {
   if (!line_open_) return;
-  lines_.back().after = after;
   line_open_ = false;
+  LineMark& mark = lines_.back();
+  if (mark.begin == buffer_.size()) {
+    // Nothing of it can fail.
+    line_copies_.resize(mark.copy_begin);
+    lines_.pop_back();
+    return;
+  }
+  mark.after = after;
 }
 
 void PrinterStream::FlushIfDue() {
   if (buffer_.empty()) return;
-  if (buffer_.size() >= kFlushAt) {
+  if (buffer_.size() >= kFlushAt || line_copies_.size() >= kMaxLineCopies) {
     Flush();
     return;
   }

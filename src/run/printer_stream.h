@@ -38,6 +38,8 @@ class PrinterStream {
   static constexpr size_t kFlushAt = 56 * 1024;
   static constexpr int64_t kMaxDelayMillis = 100;
   static constexpr int kClockEvery = 16;
+  // Line buffers kept for an abandon (lines of trailing blanks copy far more than they send).
+  static constexpr size_t kMaxLineCopies = 1024 * 1024;
 
   PrinterStream(Clock& clock, FaultHandler& faults);
 
@@ -54,8 +56,9 @@ class PrinterStream {
   void EndLineText(std::string_view line_buffer);
   void EndLine(const PageState& after);
 
-  // Sends what is waiting when kFlushAt bytes are waiting or kMaxDelayMillis have passed since
-  // the last sending. The clock is read at every kClockEvery-th call only.
+  // Sends what is waiting when kFlushAt bytes are waiting, kMaxLineCopies bytes of line buffers
+  // are kept, or kMaxDelayMillis have passed since the last sending. The clock is read at every
+  // kClockEvery-th call only.
   void FlushIfDue();
   // Sends everything waiting, in writes of at most kMaxWrite bytes.
   void Flush();

@@ -137,6 +137,19 @@ TEST(PrinterFaults, AbandonFoundLaterRestoresTheAbandonedLine) {
   EXPECT_EQ(run.page, (PageState{1, 1, 10, 0}));
 }
 
+TEST(PrinterFaults, AbandonAfterALineThatSentNothing) {
+  // The middle line has no count and nothing visible: no unit, but it restarts the page.
+  Outcome run = PrintWithFailure(
+      [](PrinterOutput& o) {
+        o.PrintText(1, "a", 1);
+        o.PrintText(1, " ", -1);
+        o.PrintText(1, "b", 1);
+      },
+      {1, fault::kOutOfPaper, 8, 1}, {});
+  EXPECT_EQ(run.output, "[PS]a\r\n[b");
+  EXPECT_EQ(run.page, (PageState{0, 1, 0, 0}));
+}
+
 TEST(PrinterFaults, UnarmedFailuresAreDropped) {
   struct Case {
     std::string name;
@@ -238,6 +251,19 @@ TEST(PrinterFaults, DeviceNeverOpenedFailsAsNotOpen) {
   output.FinishOutput();
   EXPECT_EQ(faults.faults(), (std::vector<int>{52, 52}));
   EXPECT_TRUE(output.AbandonRequested());
+}
+
+TEST(PrinterFaults, LongBlankLinesDoNotPileUp) {
+  PrinterOutputEnv env;
+  RetryingFaultHandler faults;
+  PrinterOutput output(env.session, faults);
+  output.OpenOutputDevice("0");
+  for (int i = 0; i < 40; ++i) output.PrintText(30000, "", 1);
+  EXPECT_NE(env.printers.output(), "");
+  output.FinishOutput();
+  std::string line_ends;
+  for (int i = 0; i < 40; ++i) line_ends += "\r\n";
+  EXPECT_EQ(env.printers.output(), line_ends);
 }
 
 // Remembers the size of every write.
