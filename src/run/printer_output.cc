@@ -124,10 +124,14 @@ void PrinterOutput::EndPage() {
 
 void PrinterOutput::FinishOutput() {
   // An abandon still hidden in the waiting output decides how the last page ends.
-  stream_.Flush();
-  Settle();
+  SendWaitingOutput();
   EndPage();
   stream_.Close();
+}
+
+void PrinterOutput::SendWaitingOutput() {
+  stream_.Flush();
+  Settle();
 }
 
 void PrinterOutput::Settle() {

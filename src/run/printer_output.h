@@ -45,6 +45,9 @@ class PrinterOutput {
   void EndPage();
   // Ends the last page and closes the device.
   void FinishOutput();
+  // Sends everything waiting now, faults handled as while printing; for callers that want the
+  // faults of the last lines to show before they change the screen.
+  void SendWaitingOutput();
 
   const PageState& page_state() const { return page_; }
   char device_code() const { return device_code_; }

@@ -243,6 +243,22 @@ TEST(PrinterFaults, ProgressShowsAfterAHundredMilliseconds) {
   EXPECT_TRUE(faults.faults().empty());
 }
 
+TEST(PrinterFaults, SendWaitingOutputShowsFaultsAtOnce) {
+  PrinterOutputEnv env;
+  env.files.AddFile(kProfilePath, kReadableProfile);
+  env.printers.FailWrite({1, fault::kOutOfPaper, 2, 1});
+  ScriptedFaultHandler faults;
+  PrinterOutput output(env.session, faults);
+  output.OpenOutputDevice("1");
+  output.PrintText(1, "ab", 1);
+  output.SendWaitingOutput();
+  EXPECT_EQ(faults.faults(), std::vector<int>{27});
+  EXPECT_TRUE(output.AbandonRequested());
+  EXPECT_EQ(env.printers.output(), "[P");
+  output.FinishOutput();
+  EXPECT_EQ(env.printers.output(), "[Pab");
+}
+
 TEST(PrinterFaults, DeviceNeverOpenedFailsAsNotOpen) {
   PrinterOutputEnv env;
   ScriptedFaultHandler faults({true});
