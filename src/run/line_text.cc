@@ -1,0 +1,25 @@
+#include "run/line_text.h"
+
+namespace zul {
+
+void BlankControlBytes(std::string& text) {
+  // Branch-free over plain bytes, so that the compiler can work on many bytes at once.
+  unsigned char* bytes = reinterpret_cast<unsigned char*>(text.data());
+  for (size_t i = 0, size = text.size(); i < size; ++i) {
+    unsigned char byte = bytes[i];
+    // 255 wraps to 0, so one comparison takes 0..31 and 255.
+    bool control = static_cast<unsigned char>(byte + 1) <= 32 || byte == 127;
+    bytes[i] = control ? ' ' : byte;
+  }
+}
+
+void AppendFill(std::string& text, int16_t width, std::string_view pattern, int16_t column) {
+  int64_t length = static_cast<int64_t>(pattern.size());
+  int64_t gap = int64_t{width} - static_cast<int64_t>(text.size()) - column;
+  int64_t copies = gap / length;
+  if (gap % length != 0 && gap < 0) --copies;  // rounded towards minus infinity
+  text.append(static_cast<size_t>(gap - copies * length), ' ');
+  for (int64_t i = 0; i < copies; ++i) text.append(pattern);
+}
+
+}  // namespace zul

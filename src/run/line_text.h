@@ -1,0 +1,20 @@
+#ifndef ZUL_RUN_LINE_TEXT_H_
+#define ZUL_RUN_LINE_TEXT_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zul {
+
+// Replaces every byte 0..31, 127 and 255 by a blank, so that no text byte can start a marker.
+void BlankControlBytes(std::string& text);
+
+// Fills `text`, which is to follow `column` characters already placed, up to column `width`:
+// appends the remainder of the gap modulo the pattern length as blanks, then as many whole
+// copies of `pattern` as fit. A text that does not fit gets no copy. `pattern` must not be empty.
+void AppendFill(std::string& text, int16_t width, std::string_view pattern, int16_t column);
+
+}  // namespace zul
+
+#endif  // ZUL_RUN_LINE_TEXT_H_

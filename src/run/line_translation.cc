@@ -1,0 +1,90 @@
+#include "run/line_translation.h"
+
+#include <cstdint>
+
+#include "run/mode_markers.h"
+
+namespace zul {
+namespace {
+
+struct LineFlags {
+  bool bold = false;
+  bool underline = false;
+  bool italic = false;
+};
+
+void AddMarker(uint8_t code, const ControlSequences& sequences, LineFlags& flags,
+               PrinterStream& out, bool armed) {
+  const PrinterProfile& profile = sequences.profile;
+  switch (code) {
+    case marker::kReset:
+      out.AddUnit(sequences.reset, armed);
+      break;
+    case marker::kPitch10:
+      out.AddUnit(profile[kPitch10], armed);
+      break;
+    case marker::kPitch12:
+      out.AddUnit(profile[kPitch12], armed);
+      break;
+    case marker::kPitch17:
+      out.AddUnit(profile[kPitch17], armed);
+      break;
+    case marker::kDoubleWidthOn:
+      out.AddUnit(profile[kDoubleWidthOn], armed);
+      break;
+    case marker::kDoubleWidthOff:
+      out.AddUnit(profile[kDoubleWidthOff], armed);
+      break;
+    case marker::kBoldOn:
+      out.AddUnit(profile[kBoldOn], armed);
+      flags.bold = true;
+      break;
+    case marker::kBoldOff:
+      out.AddUnit(profile[kBoldOff], armed);
+      flags.bold = false;
+      break;
+    case marker::kUnderlineOn:
+      out.AddUnit(profile[kUnderlineOn], armed);
+      flags.underline = true;
+      break;
+    case marker::kUnderlineOff:
+      out.AddUnit(profile[kUnderlineOff], armed);
+      flags.underline = false;
+      break;
+    case marker::kItalicOn:
+      out.AddUnit(profile[kItalicOn], armed);
+      flags.italic = true;
+      break;
+    case marker::kItalicOff:
+      out.AddUnit(profile[kItalicOff], armed);
+      flags.italic = false;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void TranslateLine(std::string_view line, const ControlSequences& sequences, PrinterStream& out,
+                   bool armed) {
+  size_t last = line.find_last_not_of(' ');
+  std::string_view shown =
+      last == std::string_view::npos ? line.substr(0, 0) : line.substr(0, last + 1);
+  LineFlags flags;
+  size_t i = 0;
+  while (i < shown.size()) {
+    size_t zero = shown.find('\0', i);
+    if (zero == std::string_view::npos) zero = shown.size();
+    out.AddBytes(shown.substr(i, zero - i), armed);
+    if (zero + 1 < shown.size()) {
+      AddMarker(static_cast<uint8_t>(shown[zero + 1]), sequences, flags, out, armed);
+    }
+    i = zero + 2;
+  }
+  if (flags.bold) out.AddUnit(sequences.profile[kBoldOff], armed);
+  if (flags.underline) out.AddUnit(sequences.profile[kUnderlineOff], armed);
+  if (flags.italic) out.AddUnit(sequences.profile[kItalicOff], armed);
+}
+
+}  // namespace zul

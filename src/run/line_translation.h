@@ -1,0 +1,26 @@
+#ifndef ZUL_RUN_LINE_TRANSLATION_H_
+#define ZUL_RUN_LINE_TRANSLATION_H_
+
+#include <string_view>
+
+#include "run/printer_profile.h"
+#include "run/printer_stream.h"
+
+namespace zul {
+
+// The control sequences a printed line is translated with.
+struct ControlSequences {
+  PrinterProfile profile;
+  std::string reset;  // the five sequences of the reset marker, run together
+};
+
+// Adds the units of a printed line without its trailing blanks: every byte on its own, every
+// mode marker as the control sequence it stands for (the reset marker as one unit), then the
+// closing sequences of bold, underline and italic when the line leaves them on. A byte 0 with no
+// code before the trailing blanks stands for nothing, so no marker byte ever reaches the printer.
+void TranslateLine(std::string_view line, const ControlSequences& sequences, PrinterStream& out,
+                   bool armed);
+
+}  // namespace zul
+
+#endif  // ZUL_RUN_LINE_TRANSLATION_H_

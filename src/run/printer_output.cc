@@ -1,0 +1,145 @@
+#include "run/printer_output.h"
+
+#include "run/device_map.h"
+#include "run/line_text.h"
+#include "run/output_device.h"
+#include "run/printer_profile.h"
+#include "screen/colour_scheme.h"
+
+namespace zul {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kFormFeed = "\f";
+constexpr int16_t kFormFeedLength = 66;
+
+int16_t Add16(int16_t a, int64_t b) { return static_cast<int16_t>(a + b); }
+
+}  // namespace
+
+PrinterOutput::PrinterOutput(Session& session, FaultHandler& faults)
+    : session_(session), stream_(session.platform.clock, faults) {}
+
+void PrinterOutput::OpenOutputDevice(std::string_view setting) {
+  device_code_ = DeviceCode(setting);
+  wanted_key_ = PrinterKey(device_code_);
+  page_.page = 0;
+  DeviceTarget target =
+      MapDevice(session_.platform.files, session_.settings.TerminalDir, DeviceName(device_code_));
+  stream_.Attach(session_.platform.printers.Open(target));
+}
+
+void PrinterOutput::LoadProfileIfNeeded() {
+  // The device code is fixed for the run, so this loads at most once.
+  if (wanted_key_ == printer_key_) return;
+  printer_key_ = wanted_key_;
+  sequences_.profile = LoadPrinterProfile(
+      session_.platform.files, session_.settings.TerminalDir + "Printer.cfg", device_code_);
+  sequences_.reset = ResetSequence(sequences_.profile);
+}
+
+void PrinterOutput::PrintText(int16_t column, std::string text, int16_t count) {
+  BlankControlBytes(text);
+  LoadProfileIfNeeded();
+  bool was_blank = ConsistsOnlyOf(line_buffer_, ' ');
+  if (was_blank || modes_.PitchChanged) {
+    line_buffer_ += modes_.PitchMarkers;
+    modes_.PitchChanged = false;
+    // The reset goes out once, with the first line after it.
+    RemoveFirstMarker(modes_.PitchMarkers, marker::kReset);
+  }
+  if (column > page_.column + 1) {
+    line_buffer_.append(static_cast<size_t>(column - page_.column - 1), ' ');
+    page_.column = static_cast<int16_t>(column - 1);
+  }
+  if (was_blank) {
+    // A line's style starts at its first non-blank character.
+    size_t lead = text.find_first_not_of(' ');
+    if (lead == std::string::npos) lead = text.size();
+    line_buffer_.append(lead, ' ');
+    line_buffer_ += modes_.StyleMarkers;
+    line_buffer_ += modes_.PitchMarkers;
+    text.erase(0, lead);
+    page_.column = Add16(page_.column, static_cast<int64_t>(lead));
+    modes_.StyleChanged = false;
+  } else if (modes_.StyleChanged) {
+    line_buffer_ += modes_.StyleMarkers;
+    line_buffer_ += modes_.PitchMarkers;
+    modes_.StyleChanged = false;
+  }
+  if (!fill_text_.empty()) {
+    AppendFill(text, fill_width_, fill_text_, page_.column);
+    fill_text_.clear();
+    fill_width_ = 0;
+  }
+  line_buffer_ += text;
+  page_.column = Add16(page_.column, static_cast<int64_t>(text.size()));
+  if (count != 0) {
+    SendLine(count);
+    Settle();
+  }
+}
+
+void PrinterOutput::SendLine(int16_t count) {
+  stream_.BeginLine();
+  if (page_.line == 0) stream_.AddUnit(sequences_.profile[kPageStart], true);
+  TranslateLine(line_buffer_, sequences_, stream_, true);
+  stream_.EndLineText(line_buffer_);
+  line_buffer_.clear();
+  for (int16_t i = 0; i < count; ++i) stream_.AddUnit(kLineEnd, true);
+  page_.line = Add16(page_.line, count);
+  page_.column = 0;
+  stream_.EndLine(page_);
+}
+
+void PrinterOutput::AttrCommand(std::string_view letters) { zul::AttrCommand(letters, modes_); }
+
+void PrinterOutput::SetFill(int16_t width, std::string text) {
+  fill_width_ = width;
+  fill_text_ = std::move(text);
+}
+
+void PrinterOutput::StartPage(int16_t length) {
+  page_.length = length;
+  if (page_.line > 0) EndPage();
+  page_.page = Add16(page_.page, 1);
+  page_.line = 0;
+  page_.column = 0;
+  Settle();
+}
+
+void PrinterOutput::EndPage() {
+  // The pending line goes out translated, like a sent line without its page start and line
+  // ends, so that no marker byte reaches the printer.
+  if (!line_buffer_.empty()) {
+    TranslateLine(line_buffer_, sequences_, stream_, false);
+    line_buffer_.clear();
+  }
+  if (page_.length == kFormFeedLength) {
+    stream_.AddUnit(kFormFeed, false);
+    return;
+  }
+  for (int line = page_.line + 1; line <= page_.length; ++line) stream_.AddUnit(kLineEnd, false);
+}
+
+void PrinterOutput::FinishOutput() {
+  // An abandon still hidden in the waiting output decides how the last page ends.
+  SendWaitingOutput();
+  EndPage();
+  stream_.Close();
+}
+
+void PrinterOutput::SendWaitingOutput() {
+  stream_.Flush();
+  Settle();
+}
+
+void PrinterOutput::Settle() {
+  stream_.FlushIfDue();
+  if (std::optional<AbandonedLine> line = stream_.TakeAbandonedLine()) {
+    page_ = line->page;
+    line_buffer_ = std::move(line->line_buffer);
+  }
+}
+
+}  // namespace zul

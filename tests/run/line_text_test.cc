@@ -1,0 +1,47 @@
+#include "run/line_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace zul {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(BlankControlBytes, BlanksControlBytes127And255) {
+  std::string text = "a\0b\tc\x1f\x7f\x80\xfe\xff z"s;
+  BlankControlBytes(text);
+  EXPECT_EQ(text, "a b c  \x80\xfe  z");
+}
+
+TEST(AppendFill, FillsUpToTheWidth) {
+  struct Case {
+    std::string text;
+    int16_t width;
+    std::string pattern;
+    int16_t column;
+    std::string expected;
+  };
+  const Case kCases[] = {
+      {"Total", 40, ".", 0, "Total..................................."},
+      {"Total", 40, "-=", 0, "Total -=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-=-="},
+      {"ab", 10, ".", 2, "ab......"},
+      {"Total", 5, ".", 0, "Total"},
+      // Too long for the width: no pattern, but the remainder blanks of the gap.
+      {"Totals", 4, "..", 0, "Totals"},
+      {"Totals", 4, "abc", 0, "Totals "},
+      {"Totals", 0, "abcd", 0, "Totals  "},
+      {"", 3, "\f", 0, "\f\f\f"},
+      {"x", 1, "..", 5, "x "},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text + "|" + c.pattern);
+    std::string text = c.text;
+    AppendFill(text, c.width, c.pattern, c.column);
+    EXPECT_EQ(text, c.expected);
+  }
+}
+
+}  // namespace
+}  // namespace zul
