@@ -107,6 +107,7 @@ std::string DescribeMismatch(const std::string& expected, const std::string& act
     std::snprintf(offset, sizeof offset, "%08zx", row);
     out << offset << " expected " << HexLine(expected, row, row + 16) << "\n";
     out << offset << " actual   " << HexLine(actual, row, row + 16) << "\n";
+    if (at >= row && at < row + 16) out << std::string(18 + 3 * (at - row), ' ') << "^^\n";
   }
   return out.str();
 }
