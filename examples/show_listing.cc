@@ -15,10 +15,9 @@
 
 namespace {
 
-constexpr const char* kSlotNames[] = {"Pitch10",       "Pitch12",     "Pitch17",
-                                      "DoubleWidthOn", "DoubleWidthOff", "UnderlineOn",
-                                      "UnderlineOff",  "BoldOn",      "BoldOff",
-                                      "ItalicOn",      "ItalicOff",   "PageStart"};
+constexpr const char* kSlotNames[] = {
+    "Pitch10",      "Pitch12", "Pitch17", "DoubleWidthOn", "DoubleWidthOff", "UnderlineOn",
+    "UnderlineOff", "BoldOn",  "BoldOff", "ItalicOn",      "ItalicOff",      "PageStart"};
 
 std::string ReadFile(const char* path) {
   std::ifstream in(path, std::ios::binary);

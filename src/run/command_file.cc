@@ -23,7 +23,8 @@ void RunCommandFile(Session& session) {
   const std::string& temp_dir = session.settings.TempDir;
   PrinterFaultPrompt prompt(session);
   PrinterOutput output(session, prompt);
-  output.OpenOutputDevice(ReadProfileString(files, temp_dir + "VAROTERM.INI", "Sistema", "Sortida"));
+  output.OpenOutputDevice(
+      ReadProfileString(files, temp_dir + "VAROTERM.INI", "Sistema", "Sortida"));
   StatusWindow status(session);
 
   bool print_enabled = true;
@@ -59,6 +60,8 @@ void RunCommandFile(Session& session) {
     status.ShowCounters(output.page_state());
   }
   commands.reset();
+  // Faults in the last lines are answered while the status window still stands.
+  output.SendWaitingOutput();
   status.Remove();
   output.FinishOutput();
 }
