@@ -186,6 +186,6 @@ int main(int argc, char** argv) {
   Timing quarter = RunHeadless({ZULPRINT_BIN}, folder, "/dev/null", "/dev/null");
   std::printf("peak memory: %.1f MB at full size, %.1f MB at a quarter (target under 16 MB)\n",
               headless.peak_kib / 1024.0, quarter.peak_kib / 1024.0);
-  std::filesystem::remove_all(folder);
+  if (std::getenv("ZUL_KEEP_LISTING") == nullptr) std::filesystem::remove_all(folder);
   return 0;
 }

@@ -22,10 +22,12 @@ void RunCommandFile(Session& session) {
   FileSystem& files = session.platform.files;
   const std::string& temp_dir = session.settings.TempDir;
   PrinterFaultPrompt prompt(session);
-  PrinterOutput output(session, prompt);
+  StatusFaultHandler faults(prompt);
+  PrinterOutput output(session, faults);
   output.OpenOutputDevice(
       ReadProfileString(files, temp_dir + "VAROTERM.INI", "Sistema", "Sortida"));
   StatusWindow status(session);
+  faults.set_status(&status);
 
   bool print_enabled = true;
   output.ClearAbandonRequested();

@@ -1,16 +1,35 @@
 #include "run/status_window.h"
 
-#include <cstdio>
-
 #include "screen/colour_scheme.h"
 #include "screen/window_stack.h"
 
 namespace zul {
+namespace {
+
+constexpr int64_t kFrameMillis = 33;
+
+// Right-aligned in `width` positions, in full when it has more digits.
+void AppendNumber(std::string* text, int value, size_t width) {
+  char digits[8];
+  size_t n = 0;
+  unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  if (value < 0) digits[n++] = '-';
+  if (n < width) text->append(width - n, ' ');
+  while (n > 0) text->push_back(digits[--n]);
+}
+
+}  // namespace
 
 std::string FormatCounters(int16_t page, int16_t line) {
-  char text[32];
-  int n = std::snprintf(text, sizeof text, "%5d / %3d", page, line);
-  return std::string(text, static_cast<size_t>(n));
+  std::string text;
+  AppendNumber(&text, page, 5);
+  text += " / ";
+  AppendNumber(&text, line, 3);
+  return text;
 }
 
 StatusWindow::StatusWindow(Session& session) : session_(session) {
@@ -24,17 +43,33 @@ StatusWindow::StatusWindow(Session& session) : session_(session) {
 }
 
 void StatusWindow::ShowCounters(const PageState& page) {
-  // Rewriting identical counters after every one of millions of lines would change nothing.
-  if (shown_ && page.page == page_ && page.line == line_) return;
-  shown_ = true;
   page_ = page.page;
   line_ = page.line;
+  pending_ = true;
+  int64_t now = session_.platform.clock.NowMillis();
+  if (!written_ || now - last_write_ >= kFrameMillis) {
+    last_write_ = now;
+    Write();
+  }
+}
+
+void StatusWindow::Flush() {
+  if (pending_) Write();
+}
+
+void StatusWindow::Write() {
+  pending_ = false;
+  if (written_ && page_ == written_page_ && line_ == written_line_) return;
+  written_ = true;
+  written_page_ = page_;
+  written_line_ = line_;
   MoveCursorInWindow(session_, 1, 2);
   session_.platform.console.WriteText(FormatCounters(page_, line_));
   session_.platform.console.Refresh();
 }
 
 void StatusWindow::Remove() {
+  Flush();
   PopWindow(session_);
   session_.platform.console.Refresh();
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "run/fault_handler.h"
 #include "run/page_state.h"
 #include "session/session.h"
 
@@ -14,20 +15,43 @@ class StatusWindow {
  public:
   // Pushes and draws the window with its heading.
   explicit StatusWindow(Session& session);
-  // Rewrites the counters; cells that would not change are left alone.
+  // Takes new counters. They reach the screen at most every frame interval, since nobody can
+  // read faster than the screen is drawn; Flush puts the latest ones on the screen at once.
   void ShowCounters(const PageState& page);
+  void Flush();
   // Pops the window: the screen under it comes back.
   void Remove();
 
  private:
+  void Write();
+
   Session& session_;
-  bool shown_ = false;
+  bool pending_ = false;
   int16_t page_ = 0;
   int16_t line_ = 0;
+  int64_t last_write_ = 0;
+  bool written_ = false;
+  int16_t written_page_ = 0;
+  int16_t written_line_ = 0;
 };
 
 // The counters as the mask "##### / ###" shows them; wider numbers are written in full.
 std::string FormatCounters(int16_t page, int16_t line);
+
+// Brings the counters up to date before the user is asked about a printer fault.
+class StatusFaultHandler : public FaultHandler {
+ public:
+  explicit StatusFaultHandler(FaultHandler& prompt) : prompt_(prompt) {}
+  void set_status(StatusWindow* status) { status_ = status; }
+  bool Retry(int fault) override {
+    if (status_ != nullptr) status_->Flush();
+    return prompt_.Retry(fault);
+  }
+
+ private:
+  FaultHandler& prompt_;
+  StatusWindow* status_ = nullptr;
+};
 
 }  // namespace zul
 

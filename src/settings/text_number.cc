@@ -1,6 +1,5 @@
 #include "settings/text_number.h"
 
-#include <cfenv>
 #include <cmath>
 #include <string>
 
@@ -40,6 +39,20 @@ double TextToNumber(std::string_view text) {
       default: return 0;
     }
   }
+  // Plain integers, by far the most common numbers in command files, need no strtod.
+  {
+    size_t k = i;
+    bool negative = k < text.size() && text[k] == '-';
+    if (k < text.size() && (text[k] == '-' || text[k] == '+')) ++k;
+    size_t first_digit = k;
+    int64_t value = 0;
+    while (k < text.size() && k - first_digit < 15 && text[k] >= '0' && text[k] <= '9') {
+      value = value * 10 + (text[k++] - '0');
+    }
+    bool ends_here = k == text.size() || (std::string_view(".0123456789EeDd").find(text[k]) ==
+                                           std::string_view::npos);
+    if (k > first_digit && ends_here) return static_cast<double>(negative ? -value : value);
+  }
   // Collect the longest prefix that forms a number and let strtod read it ("D" becomes "E").
   std::string number;
   auto is_digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
@@ -64,12 +77,11 @@ double TextToNumber(std::string_view text) {
 }
 
 double RoundHalfEven(double value) {
-  // nearbyint follows the rounding mode, which is to-nearest-even unless someone changed it.
-  int mode = std::fegetround();
-  if (mode != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  double rounded = std::nearbyint(value);
-  if (mode != FE_TONEAREST) std::fesetround(mode);
-  return rounded;
+  double floor = std::floor(value);
+  double fraction = value - floor;  // exact for every finite double
+  if (fraction < 0.5) return floor;
+  if (fraction > 0.5) return floor + 1;
+  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
 int16_t ToInt16Clamped(double value) {
