@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace zul {
@@ -21,6 +22,13 @@ struct TerminalCharset {
   // Terminal byte (0x80..0xFF) -> CP850 byte, for single-byte character sets.
   std::unordered_map<uint8_t, uint8_t> from_byte;
 };
+
+// CP850 text in the terminal's character set, control bytes shown as glyphs.
+inline std::string ShowCp850(const TerminalCharset& charset, std::string_view text) {
+  std::string shown;
+  for (char c : text) shown += charset.glyphs[static_cast<uint8_t>(c)];
+  return shown;
+}
 
 }  // namespace zul
 
