@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -69,6 +70,7 @@ PtySession::~PtySession() {
   }
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
+  if (job_pipe_ >= 0) close(job_pipe_);
   if (vterm_ != nullptr) vterm_free(vterm_);
 }
 
@@ -79,15 +81,61 @@ void PtySession::Start() {
   std::vector<char*> env;
   for (std::string& entry : options_.env) env.push_back(entry.data());
   env.push_back(nullptr);
+  int report[2] = {-1, -1};
+  if (options_.job_control && pipe(report) != 0) return;
   child_ = fork();
   if (child_ == 0) {
     close(master_);
     const int terminal = dup(slave_);
     close(slave_);
     if (login_tty(terminal) != 0) _exit(126);
-    execve(argv[0], argv.data(), env.data());
-    _exit(127);
+    if (!options_.job_control) {
+      execve(argv[0], argv.data(), env.data());
+      _exit(127);
+    }
+    close(report[0]);
+    const pid_t job = fork();
+    if (job == 0) {
+      close(report[1]);
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      execve(argv[0], argv.data(), env.data());
+      _exit(127);
+    }
+    setpgid(job, job);
+    if (write(report[1], &job, sizeof(job)) != sizeof(job)) _exit(125);
+    int status;
+    while (waitpid(job, &status, WUNTRACED) == job) {
+      if (!WIFSTOPPED(status))
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      if (write(report[1], "S", 1) != 1) _exit(125);
+    }
+    _exit(125);
   }
+  if (options_.job_control) {
+    close(report[1]);
+    job_pipe_ = report[0];
+    if (read(job_pipe_, &job_, sizeof(job_)) != sizeof(job_)) job_ = -1;
+  }
+}
+
+bool PtySession::TakeStopped() {
+  pollfd request{job_pipe_, POLLIN, 0};
+  char mark;
+  return job_pipe_ >= 0 && poll(&request, 1, 0) > 0 && read(job_pipe_, &mark, 1) == 1;
+}
+
+void PtySession::Wipe() { FeedScreen("\x1b[2J", 4); }
+
+void PtySession::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  vterm_set_size(vterm_, rows, columns);
+  Wipe();
+  ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtySession::FeedScreen(const char* bytes, size_t length) {

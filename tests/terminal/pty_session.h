@@ -23,6 +23,9 @@ class PtySession {
     bool answer_keyboard_query = false;
     // Written to the screen before the program starts, as earlier output on the terminal.
     std::string earlier_output;
+    // Run the program as a job under a small shell, in its own foreground process group, so
+    // that stop signals stop it (a session leader's group would ignore them).
+    bool job_control = false;
   };
 
   explicit PtySession(Options options);
@@ -40,6 +43,13 @@ class PtySession {
   void Signal(int signal_number);
   // Closes the terminal's other end, as when the terminal window goes away.
   void HangUp();
+  // Resizes the terminal (the program gets SIGWINCH) and wipes the screen.
+  void Resize(int rows, int columns);
+  // Wipes the screen without the program knowing.
+  void Wipe();
+  // With job_control: the program's process id, and whether it has stopped since the last call.
+  pid_t job() const { return job_; }
+  bool TakeStopped();
 
   // The terminal settings as the program's side of the terminal sees them.
   termios Modes() const;
@@ -64,6 +74,8 @@ class PtySession {
   int master_ = -1;
   int slave_ = -1;
   pid_t child_ = -1;
+  pid_t job_ = -1;
+  int job_pipe_ = -1;  // the shell reports the job's id, then "S" for every stop
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -162,6 +163,50 @@ TEST_F(TerminalConsoleTest, SigtermGivesTheTerminalBack) {
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
   EXPECT_NE(session.output().find("\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h"), std::string::npos);
+  EXPECT_TRUE(SameModes(before, session.Modes()));
+}
+
+TEST_F(TerminalConsoleTest, ResizeRepaintsClippedToTheNewSize) {
+  PtySession session(Driver("draw"));
+  session.Start();
+  ASSERT_TRUE(session.WaitFor([&] { return ScreenDrawn(session); }));
+  session.Resize(15, 40);
+  ASSERT_TRUE(session.WaitFor([&] { return ScreenDrawn(session); }));
+  EXPECT_EQ(session.CellText(10, 1), "Y");
+  EXPECT_EQ(session.CellText(20, 5), " ");  // beyond the terminal now
+  EXPECT_EQ(session.CursorRow(), 12);
+  EXPECT_EQ(session.CursorColumn(), 40);
+  session.Send("q");
+  ASSERT_NE(session.WaitForExit(), -1);
+}
+
+TEST_F(TerminalConsoleTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
+  PtySession::Options options = Driver("mouse");
+  options.job_control = true;
+  PtySession session(options);
+  const termios before = session.Modes();
+  session.Start();
+  ASSERT_GT(session.job(), 0);
+  ASSERT_TRUE(session.WaitFor([&] { return ScreenDrawn(session); }));
+  const termios raw = session.Modes();
+  EXPECT_FALSE(SameModes(before, raw));
+
+  kill(session.job(), SIGTSTP);
+  ASSERT_TRUE(session.WaitFor([&] { return session.TakeStopped(); }));
+  EXPECT_TRUE(SameModes(before, session.Modes()));
+  EXPECT_TRUE(session.WaitFor(
+      [&] { return session.output().ends_with("\x1b[?1006l\x1b[?1003l\x1b[0m\x1b[?25h"); }));
+
+  session.Wipe();
+  kill(session.job(), SIGCONT);
+  ASSERT_TRUE(session.WaitFor([&] { return ScreenDrawn(session); }));
+  EXPECT_TRUE(SameModes(raw, session.Modes()));
+  session.Send("\x1b[<0;7;3m");  // mouse reporting is back on
+  ASSERT_TRUE(WaitForLog(session, 1));
+  session.Send("q");
+  const int status = session.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{"ff ff 08 01 m= @3,7", "71 m="}));
   EXPECT_TRUE(SameModes(before, session.Modes()));
 }
 
