@@ -132,8 +132,7 @@ void Install(int signal_number, void (*handler)(int), int flags) {
 
 }  // namespace
 
-TerminalModes::TerminalModes(int input_fd, int output_fd)
-    : input_fd_(input_fd), output_fd_(output_fd) {
+TerminalModes::TerminalModes(int input_fd, int output_fd) : output_fd_(output_fd) {
   if (shared.input_fd >= 0 || tcgetattr(input_fd, &shared.saved) != 0) return;
   taken_ = true;
   shared.input_fd = input_fd;

@@ -47,7 +47,6 @@ class TerminalModes {
 
  private:
   bool taken_ = false;
-  int input_fd_;
   int output_fd_;
 };
 

@@ -19,7 +19,6 @@ namespace {
 
 // ANSI colour indexes as the terminal sees them.
 constexpr int kBlack = 0;
-constexpr int kRed = 1;
 constexpr int kBlue = 4;
 constexpr int kGrey = 7;
 constexpr int kBrightRed = 9;
