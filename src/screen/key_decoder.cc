@@ -4,38 +4,29 @@
 #include <array>
 #include <vector>
 
+#include "screen/scan_codes.h"
+
 namespace zul {
 namespace {
+
+using scan::kBackTab;
+using scan::kDelete;
+using scan::kDown;
+using scan::kEnd;
+using scan::kF1;
+using scan::kHome;
+using scan::kInsert;
+using scan::kKeypad5;
+using scan::kKeypadScanCodes;
+using scan::kLeft;
+using scan::kPageDown;
+using scan::kPageUp;
+using scan::kRight;
+using scan::kUp;
 
 constexpr char kEsc = '\x1b';
 // A sequence longer than this is garbage, not a key: it is dropped rather than waited for.
 constexpr size_t kMaxSequence = 128;
-
-// PC scan codes.
-constexpr int kF1 = 0x3B;
-constexpr int kF6 = 0x40;
-constexpr int kF11 = 0x85;
-constexpr int kF12 = 0x86;
-constexpr int kUp = 0x48;
-constexpr int kDown = 0x50;
-constexpr int kLeft = 0x4B;
-constexpr int kRight = 0x4D;
-constexpr int kHome = 0x47;
-constexpr int kEnd = 0x4F;
-constexpr int kInsert = 0x52;
-constexpr int kDelete = 0x53;
-constexpr int kPageUp = 0x49;
-constexpr int kPageDown = 0x51;
-constexpr int kKeypad5 = 0x4C;
-constexpr int kBackTab = 0x0F;
-
-// Letters a..z with Alt.
-constexpr std::array<uint8_t, 26> kLetterScanCodes = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-// Keypad 0..9 without Num Lock.
-constexpr std::array<uint8_t, 10> kKeypadScanCodes = {kInsert,  kEnd,   kDown, kPageDown, kLeft,
-                                                      kKeypad5, kRight, kHome, kUp,       kPageUp};
 
 // Progressive keyboard protocol key numbers.
 constexpr int kKeypad0Key = 57399;
@@ -51,76 +42,6 @@ constexpr int kAltBit = 2;
 constexpr int kCtrlBit = 4;
 constexpr int kNumLockBit = 128;
 constexpr int kReleaseEvent = 3;
-
-// Alt with a key of the main block: its scan code, or 0.
-int AltScanCode(uint32_t c) {
-  if (c >= 'a' && c <= 'z') return kLetterScanCodes[c - 'a'];
-  if (c >= 'A' && c <= 'Z') return kLetterScanCodes[c - 'A'];
-  if (c >= '1' && c <= '9') return 0x78 + static_cast<int>(c - '1');
-  if (c == '0') return 0x81;
-  if (c == '-') return 0x82;
-  if (c == '=') return 0x83;
-  return 0;
-}
-
-// The key of a CSI or SS3 sequence ending in a letter, or 0.
-int LetterKeyScanCode(char final) {
-  switch (final) {
-    case 'A':
-      return kUp;
-    case 'B':
-      return kDown;
-    case 'C':
-      return kRight;
-    case 'D':
-      return kLeft;
-    case 'H':
-      return kHome;
-    case 'F':
-      return kEnd;
-    case 'E':  // keypad 5 without Num Lock (xterm)
-    case 'G':  // the same on the Linux console
-      return kKeypad5;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-      return kF1 + (final - 'P');
-    default:
-      return 0;
-  }
-}
-
-// The key of "CSI number ~", or 0.
-int TildeKeyScanCode(int number) {
-  switch (number) {
-    case 1:
-    case 7:
-      return kHome;
-    case 2:
-      return kInsert;
-    case 3:
-      return kDelete;
-    case 4:
-    case 8:
-      return kEnd;
-    case 5:
-      return kPageUp;
-    case 6:
-      return kPageDown;
-    case 23:
-      return kF11;
-    case 24:
-      return kF12;
-    case kKeypadBeginKey:
-      return kKeypad5;
-    default:
-      break;
-  }
-  if (number >= 11 && number <= 15) return kF1 + (number - 11);
-  if (number >= 17 && number <= 21) return kF6 + (number - 17);
-  return 0;
-}
 
 // Fields separated by ";", sub-fields by ":"; a missing number is -1.
 using Fields = std::vector<std::vector<int>>;
