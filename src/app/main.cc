@@ -1,26 +1,29 @@
 #include <csignal>
+#include <memory>
 
 #include "platform/clock.h"
+#include "platform/console_factory_posix.h"
+#include "platform/console_process_runner.h"
 #include "platform/environment_posix.h"
 #include "platform/files_posix.h"
 #include "platform/printer_devices_posix.h"
 #include "platform/process_posix.h"
 #include "run/print_run.h"
-#include "screen/screen_buffer.h"
 #include "session/session.h"
 
 // Command-line arguments are not read: the calling program hands everything over through the
 // session's files and environment.
 int main() {
-  // A print command that ends early must show up as a fault, not end the spooler.
+  // A printer or pipe that goes away is a fault to report, not the end of the program.
   std::signal(SIGPIPE, SIG_IGN);
   zul::PosixEnvironment env;
   zul::PosixFileSystem files;
-  zul::PosixProcessRunner processes;
   zul::SteadyClock clock;
-  zul::ScreenBuffer console;
+  std::unique_ptr<zul::SystemConsole> console = zul::MakeConsole(clock);
+  zul::PosixProcessRunner spawner;
+  zul::ConsoleProcessRunner processes(spawner, *console);
   zul::PosixPrinterDevices printers;
-  zul::Session session({env, files, processes, clock, console, printers});
+  zul::Session session({env, files, processes, clock, *console, printers});
   zul::PrintRun(session);
   return 0;
 }

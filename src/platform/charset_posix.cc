@@ -1,0 +1,216 @@
+#include "platform/charset_posix.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <array>
+#include <cctype>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace zul {
+namespace {
+
+constexpr uint32_t kEuro = 0x20AC;
+constexpr uint8_t kEuroByte = 213;
+
+// The PC's glyphs for the bytes 0..31; byte 0 shows as a blank.
+constexpr std::array<uint32_t, 32> kControlGlyphs = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+constexpr uint32_t kDeleteGlyph = 0x2302;
+
+// A close ASCII stand-in for a character the terminal cannot show, or 0.
+char StandIn(uint32_t c) {
+  switch (c) {
+    case 0x2500:
+    case 0x2550:
+    case 0x2194:
+    case 0x25AC:
+      return '-';
+    case 0x2502:
+    case 0x2551:
+    case 0x2195:
+    case 0x21A8:
+      return '|';
+    case 0x2191:
+    case 0x25B2:
+      return '^';
+    case 0x2193:
+    case 0x25BC:
+      return 'v';
+    case 0x2192:
+    case 0x25BA:
+      return '>';
+    case 0x2190:
+    case 0x25C4:
+      return '<';
+    case 0x221F:
+      return 'L';
+    case 0x25CB:
+    case 0x263A:
+    case 0x263B:
+      return 'o';
+    case 0x00A0:
+      return ' ';
+    default:
+      break;
+  }
+  if (c >= 0x2500 && c <= 0x257F) return '+';  // corners, tees and crossings
+  if ((c >= 0x2580 && c <= 0x259F) || (c >= 0x25A0 && c <= 0x25FF)) return '#';
+  if (c >= 0x2000 && c <= 0x2BFF) return '*';  // other symbols
+  return 0;
+}
+
+std::string Utf8Of(uint32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// The one code point of a UTF-8 text, or 0.
+uint32_t CodePointOf(std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  const auto lead = static_cast<uint8_t>(utf8[0]);
+  size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  if (utf8.size() != length) return 0;
+  uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<uint8_t>(utf8[i]) & 0x3F);
+  return c;
+}
+
+// An iconv descriptor that closes itself.
+class Converter {
+ public:
+  Converter(const std::string& to, const std::string& from)
+      : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  ~Converter() {
+    if (ok()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // The whole of `in` converted; none when a character cannot be converted, or, unless
+  // `approximate`, can only be approximated.
+  std::optional<std::string> Convert(std::string_view in, bool approximate = false) {
+    if (!ok()) return std::nullopt;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    std::string input(in);
+    char* in_ptr = input.data();
+    size_t in_left = input.size();
+    char buffer[32];
+    char* out_ptr = buffer;
+    size_t out_left = sizeof(buffer);
+    const size_t result = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
+    if (result == static_cast<size_t>(-1) || (result > 0 && !approximate)) return std::nullopt;
+    if (iconv(cd_, nullptr, nullptr, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
+      return std::nullopt;
+    }
+    return std::string(buffer, static_cast<size_t>(out_ptr - buffer));
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+bool IsUtf8(const std::string& codeset) {
+  std::string name;
+  for (char c : codeset) {
+    if (c != '-' && c != '_')
+      name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return name == "UTF8";
+}
+
+// A glyph must take one cell and never act as a control code, C1 controls included.
+bool Showable(const std::string& bytes, bool utf8) {
+  if (bytes.empty()) return false;
+  for (char ch : bytes) {
+    const auto b = static_cast<uint8_t>(ch);
+    if (b < 0x20 || b == 0x7F || (!utf8 && b >= 0x80 && b < 0xA0)) return false;
+  }
+  return utf8 || bytes.size() == 1;
+}
+
+}  // namespace
+
+std::string LocaleCodeset() {
+  // A private locale object, so the process's own character classification stays "C".
+  locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
+  std::string codeset = nl_langinfo_l(CODESET, locale);
+  freelocale(locale);
+  return codeset;
+}
+
+TerminalCharset BuildTerminalCharset(const std::string& codeset) {
+  TerminalCharset charset;
+  charset.utf8 = IsUtf8(codeset);
+  Converter cp850_to_utf8("UTF-8", "CP850");
+  Converter utf8_to_terminal(codeset, "UTF-8");
+  Converter utf8_to_terminal_approximate(codeset + "//TRANSLIT", "UTF-8");
+
+  for (int b = 0; b < 256; ++b) {
+    std::string& glyph = charset.glyphs[static_cast<size_t>(b)];
+    if (b >= 0x20 && b < 0x7F) {
+      glyph = std::string(1, static_cast<char>(b));
+      continue;
+    }
+    std::vector<uint32_t> candidates;
+    if (b < 0x20) {
+      candidates.push_back(kControlGlyphs[static_cast<size_t>(b)]);
+    } else if (b == 0x7F) {
+      candidates.push_back(kDeleteGlyph);
+    } else {
+      if (b == kEuroByte) candidates.push_back(kEuro);
+      const std::optional<std::string> utf8 =
+          cp850_to_utf8.Convert(std::string(1, static_cast<char>(b)));
+      const uint32_t c = utf8 ? CodePointOf(*utf8) : 0;
+      if (c != 0) {
+        candidates.push_back(c);
+        charset.from_unicode[c] = static_cast<uint8_t>(b);
+      }
+    }
+    if (b == kEuroByte) charset.from_unicode[kEuro] = kEuroByte;
+    for (uint32_t c : candidates) {
+      std::optional<std::string> shown = utf8_to_terminal.Convert(Utf8Of(c));
+      if (shown && Showable(*shown, charset.utf8)) {
+        glyph = *shown;
+        if (!charset.utf8 && b >= 0x80) {
+          charset.from_byte[static_cast<uint8_t>((*shown)[0])] = static_cast<uint8_t>(b);
+        }
+        break;
+      }
+    }
+    if (!glyph.empty() || candidates.empty()) {
+      if (glyph.empty()) glyph = "?";
+      continue;
+    }
+    const uint32_t c = candidates.back();
+    if (const char stand_in = StandIn(c)) {
+      glyph = std::string(1, stand_in);
+      continue;
+    }
+    std::optional<std::string> approximate = utf8_to_terminal_approximate.Convert(Utf8Of(c), true);
+    glyph = approximate && Showable(*approximate, charset.utf8) && approximate->size() == 1
+                ? *approximate
+                : "?";
+  }
+  return charset;
+}
+
+}  // namespace zul

@@ -1,0 +1,58 @@
+#ifndef ZUL_PLATFORM_HEADLESS_CONSOLE_POSIX_H_
+#define ZUL_PLATFORM_HEADLESS_CONSOLE_POSIX_H_
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/system_console.h"
+#include "platform/terminal_input_posix.h"
+#include "screen/screen_buffer.h"
+#include "screen/terminal_charset.h"
+
+namespace zul {
+
+// The console without a terminal: the screen model alone. Keys are read and decoded from
+// `input_fd` when it is a pipe, socket or file; when that input ends, or there is none (a
+// terminal, /dev/null), every read gives Esc. Messages are written to `message_fd`, one line each,
+// in the terminal character set. No mouse.
+class HeadlessConsole : public SystemConsole {
+ public:
+  // `clock` must outlive the console.
+  HeadlessConsole(Clock& clock, TerminalCharset charset, int input_fd, int message_fd);
+
+  int Rows() const override { return model_.Rows(); }
+  int Columns() const override { return model_.Columns(); }
+  void SetColour(int foreground, int background) override {
+    model_.SetColour(foreground, background);
+  }
+  void MoveCursor(int row, int column) override { model_.MoveCursor(row, column); }
+  int CursorRow() const override { return model_.CursorRow(); }
+  int CursorColumn() const override { return model_.CursorColumn(); }
+  void WriteText(std::string_view text) override { model_.WriteText(text); }
+  void WriteBlanks(int count) override { model_.WriteBlanks(count); }
+  uint8_t CharAt(int row, int column) const override { return model_.CharAt(row, column); }
+  uint8_t AttrAt(int row, int column) const override { return model_.AttrAt(row, column); }
+  void ShowCursor(bool on) override { model_.ShowCursor(on); }
+
+  std::string ReadKey() override { return input_.ReadKey(false); }
+  bool WaitForInput(int timeout_millis) override;
+  ModifierState Modifiers() const override { return input_.modifiers(); }
+  bool MousePresent() const override { return false; }
+  void SetMouseReporting(bool) override {}
+  int MouseRow() const override { return 0; }
+  int MouseColumn() const override { return 0; }
+  void Alert() override {}
+  void ReportMessage(std::string_view text) override;
+
+ private:
+  static int UsableInput(int fd);
+
+  const TerminalCharset charset_;
+  TerminalInput input_;
+  int message_fd_;
+  ScreenBuffer model_;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_PLATFORM_HEADLESS_CONSOLE_POSIX_H_

@@ -1,0 +1,94 @@
+#ifndef ZUL_PLATFORM_TERMINAL_CONSOLE_POSIX_H_
+#define ZUL_PLATFORM_TERMINAL_CONSOLE_POSIX_H_
+
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/system_console.h"
+#include "platform/terminal_input_posix.h"
+#include "platform/terminal_modes_posix.h"
+#include "screen/renderer.h"
+#include "screen/screen_buffer.h"
+#include "screen/terminal_charset.h"
+
+namespace zul {
+
+// The console on a real terminal: the 25 x 80 model drawn at the terminal's top left, keys read
+// from it. The terminal is not cleared: only cells the program writes are drawn, and the model's
+// cursor starts where the terminal's cursor is. A frame (the changed cells, one write) is drawn
+// before every wait for input and otherwise at most kFramesPerSecond times a second. At the end
+// the terminal's cursor is left at the model's cursor and the terminal is given back as found.
+class TerminalConsole : public SystemConsole {
+ public:
+  static constexpr int kFramesPerSecond = 30;
+  // How long the start-up queries are waited for.
+  static constexpr int kReplyTimeoutMillis = 500;
+
+  // Takes the terminal that `input_fd` reads and `output_fd` writes; null when `input_fd` is
+  // not a terminal. `clock` must outlive the console.
+  static std::unique_ptr<TerminalConsole> Open(Clock& clock, TerminalCharset charset, int input_fd,
+                                               int output_fd);
+  ~TerminalConsole() override;
+
+  int Rows() const override { return model_.Rows(); }
+  int Columns() const override { return model_.Columns(); }
+  void SetColour(int foreground, int background) override {
+    model_.SetColour(foreground, background);
+  }
+  void MoveCursor(int row, int column) override;
+  int CursorRow() const override { return model_.CursorRow(); }
+  int CursorColumn() const override { return model_.CursorColumn(); }
+  void WriteText(std::string_view text) override;
+  void WriteBlanks(int count) override;
+  uint8_t CharAt(int row, int column) const override { return model_.CharAt(row, column); }
+  uint8_t AttrAt(int row, int column) const override { return model_.AttrAt(row, column); }
+  void ShowCursor(bool on) override;
+
+  std::string ReadKey() override;
+  bool WaitForInput(int timeout_millis) override;
+  ModifierState Modifiers() const override { return input_.modifiers(); }
+  bool MousePresent() const override { return true; }
+  void SetMouseReporting(bool on) override;
+  int MouseRow() const override { return input_.mouse_row(); }
+  int MouseColumn() const override { return input_.mouse_column(); }
+  void Alert() override;
+  void Refresh() override;
+
+  void Suspend() override;
+  void Resume() override;
+
+  // Whether the terminal answered the keyboard protocol query (and the protocol is on).
+  bool keyboard_protocol() const { return keyboard_protocol_; }
+
+ private:
+  TerminalConsole(Clock& clock, TerminalCharset charset, int input_fd, int output_fd);
+  void Start();
+  // Marks the cells a write of `count` bytes at the cursor fills as the program's own.
+  void MarkWritten(size_t count);
+  // Draws a frame now when anything changed or the terminal needs a repaint.
+  void Draw();
+  void Write(std::string_view bytes);
+
+  Clock& clock_;
+  const TerminalCharset charset_;
+  TerminalModes modes_;
+  TerminalInput input_;
+  ScreenBuffer model_;
+  std::array<bool, ScreenFrame::kCells> drawn_{};
+  // The model scrolls when text follows a write that filled the last cell: its cells move.
+  bool scroll_pending_ = false;
+  ScreenFrame shown_;        // what the terminal shows, as far as the program drew it
+  bool shown_known_ = true;  // false: repaint everything
+  bool dirty_ = false;
+  int64_t last_frame_millis_ = 0;
+  TerminalSize size_;
+  bool gone_ = false;  // writes fail: the terminal has gone
+  bool suspended_ = false;
+  bool mouse_reporting_ = false;
+  bool keyboard_protocol_ = false;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_PLATFORM_TERMINAL_CONSOLE_POSIX_H_

@@ -1,0 +1,68 @@
+#include "platform/terminal_input_posix.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace zul {
+
+TerminalInput::TerminalInput(Clock& clock, const TerminalCharset& charset, int fd)
+    : clock_(clock), decoder_(charset), fd_(fd) {}
+
+bool TerminalInput::Pump(int timeout_millis) {
+  if (fd_ < 0) return true;
+  pollfd request{fd_, POLLIN, 0};
+  const int ready = poll(&request, 1, timeout_millis);
+  if (ready == 0) return true;
+  if (ready < 0) return errno != EINTR;
+  char buffer[4096];
+  const ssize_t got = read(fd_, buffer, sizeof(buffer));
+  if (got > 0) {
+    decoder_.Feed(std::string_view(buffer, static_cast<size_t>(got)), clock_.NowMillis());
+    return true;
+  }
+  if (got < 0 && errno == EINTR) return false;
+  if (got < 0 && errno == EAGAIN) return true;
+  // End of file, a hang-up or an error: nothing more will come.
+  fd_ = -1;
+  decoder_.Finish();
+  return true;
+}
+
+std::string TerminalInput::ReadKey(bool mouse_reporting) {
+  Pump(0);
+  decoder_.Settle(clock_.NowMillis());
+  while (decoder_.HasInput()) {
+    DecodedInput input = decoder_.TakeInput();
+    modifiers_ = input.modifiers;
+    if (input.mouse) {
+      if (!mouse_reporting) continue;
+      mouse_row_ = input.mouse_row;
+      mouse_column_ = input.mouse_column;
+    }
+    if (!input.key.empty()) return input.key;
+  }
+  return ended() ? std::string("\x1b") : std::string();
+}
+
+bool TerminalInput::WaitForInput(int timeout_millis, const std::function<void()>& on_interrupt) {
+  const int64_t start = clock_.NowMillis();
+  Pump(0);
+  while (true) {
+    const int64_t now = clock_.NowMillis();
+    decoder_.Settle(now);
+    if (decoder_.HasInput() || ended()) return true;
+    int64_t wait = -1;
+    if (timeout_millis >= 0) {
+      wait = start + timeout_millis - now;
+      if (wait <= 0) return false;
+    }
+    const int64_t deadline = decoder_.Deadline();
+    if (deadline >= 0) wait = wait < 0 ? deadline - now : std::min(wait, deadline - now);
+    if (!Pump(static_cast<int>(std::clamp<int64_t>(wait, -1, 60000)))) on_interrupt();
+  }
+}
+
+}  // namespace zul

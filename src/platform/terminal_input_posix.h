@@ -1,0 +1,48 @@
+#ifndef ZUL_PLATFORM_TERMINAL_INPUT_POSIX_H_
+#define ZUL_PLATFORM_TERMINAL_INPUT_POSIX_H_
+
+#include <functional>
+#include <string>
+
+#include "platform/clock.h"
+#include "screen/key_decoder.h"
+#include "screen/terminal_charset.h"
+
+namespace zul {
+
+// Keys read from a descriptor through a KeyDecoder, handed out the way the Console reports them.
+// Once the input has ended (end of file, a read error, or no descriptor), every read gives Esc,
+// so no key wait can spin forever.
+class TerminalInput {
+ public:
+  // `fd` < 0: there is no input. `clock` and `charset` must outlive this.
+  TerminalInput(Clock& clock, const TerminalCharset& charset, int fd);
+
+  // The next KeyCode without waiting; empty when none. Mouse records only while
+  // `mouse_reporting`; key releases and lone modifier keys only change modifiers().
+  std::string ReadKey(bool mouse_reporting);
+  // Blocks until an input may be read or `timeout_millis` pass (negative: no limit). Calls
+  // `on_interrupt` when a signal breaks the wait. False on timeout.
+  bool WaitForInput(int timeout_millis, const std::function<void()>& on_interrupt);
+  // Reads what is there, waiting up to `timeout_millis` (negative: no limit) for the first byte.
+  // False when a signal broke the wait.
+  bool Pump(int timeout_millis);
+
+  bool ended() const { return fd_ < 0; }
+  KeyDecoder& decoder() { return decoder_; }
+  const ModifierState& modifiers() const { return modifiers_; }
+  int mouse_row() const { return mouse_row_; }
+  int mouse_column() const { return mouse_column_; }
+
+ private:
+  Clock& clock_;
+  KeyDecoder decoder_;
+  int fd_;
+  ModifierState modifiers_;
+  int mouse_row_ = 0;
+  int mouse_column_ = 0;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_PLATFORM_TERMINAL_INPUT_POSIX_H_

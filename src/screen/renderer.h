@@ -1,0 +1,41 @@
+#ifndef ZUL_SCREEN_RENDERER_H_
+#define ZUL_SCREEN_RENDERER_H_
+
+#include <array>
+#include <string>
+
+#include "screen/screen_buffer.h"
+
+namespace zul {
+
+// What the screen model shows, as the terminal should show it.
+struct ScreenFrame {
+  static constexpr int kRows = ScreenBuffer::kRows;
+  static constexpr int kColumns = ScreenBuffer::kColumns;
+  static constexpr int kCells = kRows * kColumns;
+
+  std::array<Cell, kCells> cells{};
+  // Cells this process has written. The others are never drawn: the terminal keeps what it
+  // showed before the program started.
+  std::array<bool, kCells> drawn{};
+  int cursor_row = 1;
+  int cursor_column = 1;
+  bool cursor_visible = true;
+};
+
+struct TerminalSize {
+  int rows = ScreenFrame::kRows;
+  int columns = ScreenFrame::kColumns;
+};
+
+// The bytes that turn a terminal showing `previous`, its cursor where `previous` has it, into one
+// showing `next`: only changed cells, 16-colour SGR sent only when the colour changes and reset
+// at the end, the cursor left at `next`'s cursor. The frame sits at the top left and is clipped
+// to `size`. A null `previous` means the terminal's content is unknown: every drawn cell is sent.
+// `glyphs` holds the terminal bytes for each CP850 byte. Empty when nothing changed.
+std::string RenderFrame(const ScreenFrame* previous, const ScreenFrame& next, TerminalSize size,
+                        const std::array<std::string, 256>& glyphs);
+
+}  // namespace zul
+
+#endif  // ZUL_SCREEN_RENDERER_H_

@@ -1,0 +1,274 @@
+#include "pty_session.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace zul::testing {
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+constexpr char kKeyboardQuery[] = "\x1b[?u";
+
+int64_t NowMillis() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void AppendUtf8(std::string& out, uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+}  // namespace
+
+PtySession::PtySession(Options options) : options_(std::move(options)) {
+  winsize size{};
+  size.ws_row = kRows;
+  size.ws_col = kColumns;
+  if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
+  vterm_ = vterm_new(kRows, kColumns);
+  vterm_set_utf8(vterm_, 1);
+  screen_ = vterm_obtain_screen(vterm_);
+  callbacks_.settermprop = OnTermProp;
+  vterm_screen_set_callbacks(screen_, &callbacks_, this);
+  vterm_screen_reset(screen_, 1);
+  FeedScreen(options_.earlier_output.data(), options_.earlier_output.size());
+  // The answers to what was fed so far are no business of the program.
+  char discard[256];
+  while (vterm_output_read(vterm_, discard, sizeof(discard)) > 0) {
+  }
+}
+
+PtySession::~PtySession() {
+  if (child_ > 0) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  if (master_ >= 0) close(master_);
+  if (slave_ >= 0) close(slave_);
+  if (job_pipe_ >= 0) close(job_pipe_);
+  if (vterm_ != nullptr) vterm_free(vterm_);
+}
+
+void PtySession::Start() {
+  std::vector<char*> argv;
+  for (std::string& arg : options_.argv) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  std::vector<char*> env;
+  for (std::string& entry : options_.env) env.push_back(entry.data());
+  env.push_back(nullptr);
+  int report[2] = {-1, -1};
+  if (options_.job_control && pipe(report) != 0) return;
+  child_ = fork();
+  if (child_ == 0) {
+    close(master_);
+    const int terminal = dup(slave_);
+    close(slave_);
+    if (login_tty(terminal) != 0) _exit(126);
+    if (!options_.job_control) {
+      execve(argv[0], argv.data(), env.data());
+      _exit(127);
+    }
+    close(report[0]);
+    const pid_t job = fork();
+    if (job == 0) {
+      close(report[1]);
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      execve(argv[0], argv.data(), env.data());
+      _exit(127);
+    }
+    setpgid(job, job);
+    if (write(report[1], &job, sizeof(job)) != sizeof(job)) _exit(125);
+    int status;
+    while (waitpid(job, &status, WUNTRACED) == job) {
+      if (!WIFSTOPPED(status))
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      if (write(report[1], "S", 1) != 1) _exit(125);
+    }
+    _exit(125);
+  }
+  if (options_.job_control) {
+    close(report[1]);
+    job_pipe_ = report[0];
+    if (read(job_pipe_, &job_, sizeof(job_)) != sizeof(job_)) job_ = -1;
+  }
+}
+
+bool PtySession::TakeStopped() {
+  pollfd request{job_pipe_, POLLIN, 0};
+  char mark;
+  return job_pipe_ >= 0 && poll(&request, 1, 0) > 0 && read(job_pipe_, &mark, 1) == 1;
+}
+
+void PtySession::Wipe() { FeedScreen("\x1b[2J", 4); }
+
+void PtySession::Resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  vterm_set_size(vterm_, rows, columns);
+  Wipe();
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::FeedScreen(const char* bytes, size_t length) {
+  if (length > 0) vterm_input_write(vterm_, bytes, length);
+}
+
+void PtySession::HangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
+void PtySession::PumpOnce(int timeout_millis) {
+  if (master_ < 0) {
+    poll(nullptr, 0, timeout_millis);
+    return;
+  }
+  pollfd request{master_, POLLIN, 0};
+  if (poll(&request, 1, timeout_millis) <= 0) return;
+  char buffer[4096];
+  const ssize_t got = read(master_, buffer, sizeof(buffer));
+  if (got <= 0) return;
+  const size_t before = output_.size();
+  output_.append(buffer, static_cast<size_t>(got));
+  FeedScreen(buffer, static_cast<size_t>(got));
+  // A query cut between two reads is found in the whole output.
+  const size_t from = before >= sizeof(kKeyboardQuery) ? before - sizeof(kKeyboardQuery) : 0;
+  if (options_.answer_keyboard_query && !keyboard_query_answered_ &&
+      output_.find(kKeyboardQuery, from) != std::string::npos) {
+    keyboard_query_answered_ = true;
+    Send("\x1b[?0u");
+  }
+  char answer[256];
+  size_t length;
+  while ((length = vterm_output_read(vterm_, answer, sizeof(answer))) > 0) {
+    Send(std::string(answer, length));
+  }
+}
+
+bool PtySession::WaitFor(const std::function<bool()>& done, int timeout_millis) {
+  const int64_t deadline = NowMillis() + timeout_millis;
+  while (!done()) {
+    const int64_t left = deadline - NowMillis();
+    if (left <= 0) return false;
+    PumpOnce(static_cast<int>(std::min<int64_t>(left, 20)));
+  }
+  return true;
+}
+
+int PtySession::WaitForExit(int timeout_millis) {
+  int status = -1;
+  const bool ended = WaitFor(
+      [&] {
+        if (child_ <= 0) return true;
+        if (waitpid(child_, &status, WNOHANG) != child_) return false;
+        child_ = -1;
+        return true;
+      },
+      timeout_millis);
+  // Whatever the program wrote last.
+  PumpOnce(50);
+  return ended ? status : -1;
+}
+
+void PtySession::Send(const std::string& bytes) {
+  if (master_ < 0) return;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t wrote = write(master_, bytes.data() + done, bytes.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return;
+    done += static_cast<size_t>(wrote);
+  }
+}
+
+void PtySession::Signal(int signal_number) {
+  if (child_ > 0) kill(child_, signal_number);
+}
+
+termios PtySession::Modes() const {
+  termios modes{};
+  tcgetattr(slave_, &modes);
+  return modes;
+}
+
+std::string PtySession::SlavePath() const {
+  const char* name = ttyname(slave_);
+  return name == nullptr ? std::string() : std::string(name);
+}
+
+VTermScreenCell PtySession::Cell(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  return cell;
+}
+
+std::string PtySession::CellText(int row, int column) const {
+  const VTermScreenCell cell = Cell(row, column);
+  std::string text;
+  for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
+    AppendUtf8(text, cell.chars[i]);
+  }
+  return text.empty() ? " " : text;
+}
+
+std::string PtySession::RowText(int row, int first_column, int last_column) const {
+  std::string text;
+  for (int column = first_column; column <= last_column; ++column) text += CellText(row, column);
+  return text;
+}
+
+int PtySession::CursorRow() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.row + 1;
+}
+
+int PtySession::CursorColumn() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return position.col + 1;
+}
+
+int PtySession::OnTermProp(VTermProp prop, VTermValue* value, void* user) {
+  if (prop == VTERM_PROP_CURSORVISIBLE) {
+    static_cast<PtySession*>(user)->cursor_visible_ = value->boolean != 0;
+  }
+  return 1;
+}
+
+bool SameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof(a.c_cc)) == 0 &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
+}  // namespace zul::testing

@@ -1,0 +1,92 @@
+#ifndef ZUL_TESTS_TERMINAL_PTY_SESSION_H_
+#define ZUL_TESTS_TERMINAL_PTY_SESSION_H_
+
+#include <sys/types.h>
+#include <termios.h>
+#include <vterm.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zul::testing {
+
+// A program run in an 80 x 25 pseudo-terminal whose output is fed into a libvterm screen. The
+// screen's answers to queries (device attributes, cursor position) go back to the program, as a
+// real terminal's would.
+class PtySession {
+ public:
+  struct Options {
+    std::vector<std::string> argv;
+    std::vector<std::string> env;
+    // Answer the progressive keyboard protocol query, which libvterm does not know.
+    bool answer_keyboard_query = false;
+    // Written to the screen before the program starts, as earlier output on the terminal.
+    std::string earlier_output;
+    // Run the program as a job under a small shell, in its own foreground process group, so
+    // that stop signals stop it (a session leader's group would ignore them).
+    bool job_control = false;
+  };
+
+  explicit PtySession(Options options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Starts the program. The terminal modes before it starts can be read with Modes().
+  void Start();
+  // Feeds the program's output to the screen until `done` holds or `timeout_millis` pass.
+  bool WaitFor(const std::function<bool()>& done, int timeout_millis = 5000);
+  // Waits for the program to end; its wait status, or -1 on timeout.
+  int WaitForExit(int timeout_millis = 5000);
+  void Send(const std::string& bytes);
+  void Signal(int signal_number);
+  // Closes the terminal's other end, as when the terminal window goes away.
+  void HangUp();
+  // Resizes the terminal (the program gets SIGWINCH) and wipes the screen.
+  void Resize(int rows, int columns);
+  // Wipes the screen without the program knowing.
+  void Wipe();
+  // With job_control: the program's process id, and whether it has stopped since the last call.
+  pid_t job() const { return job_; }
+  bool TakeStopped();
+
+  // The terminal settings as the program's side of the terminal sees them.
+  termios Modes() const;
+  std::string SlavePath() const;
+  // Everything the program wrote.
+  const std::string& output() const { return output_; }
+
+  // The screen, rows and columns from 1.
+  std::string CellText(int row, int column) const;  // UTF-8
+  std::string RowText(int row, int first_column, int last_column) const;
+  VTermScreenCell Cell(int row, int column) const;
+  int CursorRow() const;
+  int CursorColumn() const;
+  bool cursor_visible() const { return cursor_visible_; }
+
+ private:
+  void PumpOnce(int timeout_millis);
+  void FeedScreen(const char* bytes, size_t length);
+  static int OnTermProp(VTermProp prop, VTermValue* value, void* user);
+
+  Options options_;
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t child_ = -1;
+  pid_t job_ = -1;
+  int job_pipe_ = -1;  // the shell reports the job's id, then "S" for every stop
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  bool cursor_visible_ = true;
+  bool keyboard_query_answered_ = false;
+  std::string output_;
+};
+
+// Whether two sets of terminal settings are the same in every field a program can change.
+bool SameModes(const termios& a, const termios& b);
+
+}  // namespace zul::testing
+
+#endif  // ZUL_TESTS_TERMINAL_PTY_SESSION_H_

@@ -1,0 +1,112 @@
+// Drives the real console for the terminal tests: draws a known screen, then logs every key it
+// reads, one line each, until it reads "q" or three Esc in a row (the terminal has gone).
+//
+// Usage: zul_terminal_driver <scenario> <log file> [program]
+//   draw     the screen, then keys
+//   mouse    the same with mouse reporting on
+//   suspend  the screen, then runs <program> with the terminal given back, draws "back", keys
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/console_factory_posix.h"
+#include "platform/console_process_runner.h"
+#include "platform/environment_posix.h"
+#include "platform/files_posix.h"
+#include "platform/printer_port.h"
+#include "platform/process_posix.h"
+#include "screen/colour_scheme.h"
+#include "session/session.h"
+
+namespace {
+
+std::string Describe(const zul::Console& console, const std::string& key) {
+  std::string line;
+  char hex[4];
+  for (char c : key) {
+    std::snprintf(hex, sizeof(hex), "%02x ", static_cast<unsigned char>(c));
+    line += hex;
+  }
+  const zul::ModifierState m = console.Modifiers();
+  line += "m=";
+  if (m.left_alt) line += 'a';
+  if (m.right_alt) line += 'A';
+  if (m.left_ctrl) line += 'c';
+  if (m.right_ctrl) line += 'C';
+  if (m.shift) line += 's';
+  if (key.size() == 4 && key[0] == '\xff') {
+    line += " @" + std::to_string(console.MouseRow()) + "," + std::to_string(console.MouseColumn());
+  }
+  return line;
+}
+
+void DrawScreen(zul::Session& session) {
+  zul::Console& console = session.platform.console;
+  console.WriteText("Start");  // where the terminal's cursor was
+  zul::ApplyAttrCode(session, "a");
+  console.MoveCursor(2, 3);
+  console.WriteText("Hola \x87");
+  console.MoveCursor(5, 10);
+  console.WriteText("\xc9\xcd\xcd\xbb");
+  console.MoveCursor(6, 10);
+  console.WriteText("\xba  \xba");
+  console.MoveCursor(7, 10);
+  console.WriteText("\xc8\xcd\xcd\xbc");
+
+  // WINDOW STACK: PushWindow, DrawFrame, MoveCursorInWindow, WriteText, PopWindow and
+  // ShowMessageBox (src/screen/window_stack.h, message_box.h) are to be driven here once they
+  // are implemented, with the matching checks in terminal_console_test.cc.
+
+  zul::ApplyAttrCode(session, "r");
+  console.MoveCursor(9, 1);
+  console.WriteText("\x01\x0d\x7f");
+  console.SetColour(14, 12);
+  console.MoveCursor(10, 1);
+  console.WriteText("Y");
+  console.MoveCursor(12, 40);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return 2;
+  std::signal(SIGPIPE, SIG_IGN);
+  const std::string scenario = argv[1];
+  std::FILE* log = std::fopen(argv[2], "w");
+  if (log == nullptr) return 2;
+
+  zul::PosixEnvironment env;
+  zul::PosixFileSystem files;
+  zul::SteadyClock clock;
+  std::unique_ptr<zul::SystemConsole> console = zul::MakeConsole(clock);
+  zul::PosixProcessRunner spawner;
+  zul::ConsoleProcessRunner processes(spawner, *console);
+  zul::MemoryPrinterDevices printers;
+  zul::Session session({env, files, processes, clock, *console, printers});
+  session.settings.Palette = {{{15, 1}, {14, 1}, {0, 7}, {15, 4}, {10, 0}}};
+
+  DrawScreen(session);
+  if (scenario == "mouse") console->SetMouseReporting(true);
+  if (scenario == "suspend" && argc > 3) {
+    console->WaitForInput(0);  // the screen is drawn before the program runs
+    processes.RunAndWait(argv[3]);
+    console->MoveCursor(13, 1);
+    console->WriteText("back");
+    console->MoveCursor(12, 40);
+  }
+  int escapes = 0;
+  while (true) {
+    console->WaitForInput(-1);
+    const std::string key = console->ReadKey();
+    if (key.empty()) continue;
+    std::fprintf(log, "%s\n", Describe(*console, key).c_str());
+    std::fflush(log);
+    escapes = key == "\x1b" ? escapes + 1 : 0;
+    if (key == "q" || escapes == 3) break;
+  }
+  std::fclose(log);
+  return 0;
+}
