@@ -104,7 +104,9 @@ void PrinterOutput::StartPage(int16_t length) {
   if (page_.line > 0) EndPage();
   page_.page = Add16(page_.page, 1);
   page_.line = 0;
-  page_.column = 0;
+  // Text still pending on a page where nothing was sent begins the new page's first line; its
+  // characters stay placed, so later columns are measured after them.
+  if (line_buffer_.empty()) page_.column = 0;
   Settle();
 }
 

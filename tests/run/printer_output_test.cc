@@ -263,7 +263,8 @@ TEST(PrinterOutput, CountsPagesAndLines) {
   output.PrintText(4, "abc", 0);
   EXPECT_EQ(output.page_state(), (PageState{0, 0, 0, 6}));
   output.StartPage(60);
-  EXPECT_EQ(output.page_state(), (PageState{1, 0, 60, 0}));
+  // The pending text is carried to the new page with the columns it takes.
+  EXPECT_EQ(output.page_state(), (PageState{1, 0, 60, 6}));
   output.PrintText(1, "x", 2);
   output.PrintText(1, "y", 3);
   EXPECT_EQ(output.page_state(), (PageState{1, 5, 60, 0}));
