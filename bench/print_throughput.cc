@@ -46,15 +46,15 @@ long Generate(const std::string& folder, double millions) {
         ++lines;
       }
       ++printed;
-      int n = std::snprintf(buffer, sizeof buffer, "1,F-%08ld,0\r\n16,CLIENT %06ld,0\r\n",
-                            printed, printed % 977);
+      int n = std::snprintf(buffer, sizeof buffer, "1,F%06ld,0\r\n16,C%05ld,0\r\n",
+                            printed % 1000000, printed % 977);
       commands.write(buffer, n);
       n = std::snprintf(buffer, sizeof buffer, "60,%7ld,%02ld,1\r\n", printed % 99991,
                         printed % 100);
       commands.write(buffer, n);
       lines += 3;
-      n = std::snprintf(buffer, sizeof buffer, "F-%08ld     CLIENT %06ld%*s%7ld,%02ld\n", printed,
-                        printed % 977, 29, "", printed % 99991, printed % 100);
+      n = std::snprintf(buffer, sizeof buffer, "F%06ld        C%05ld%*s%7ld,%02ld\n",
+                        printed % 1000000, printed % 977, 38, "", printed % 99991, printed % 100);
       text.write(buffer, n);
     }
   }
@@ -62,8 +62,7 @@ long Generate(const std::string& folder, double millions) {
 }
 
 double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 Timing Wait(pid_t pid, double start) {
@@ -99,6 +98,20 @@ Timing RunHeadless(const std::vector<std::string>& argv, const std::string& fold
   return Wait(pid, start);
 }
 
+// The best of several runs: the machine's other work only ever adds time.
+template <typename Run>
+Timing Best(Run run) {
+  int repeats = std::getenv("ZUL_BENCH_REPEATS") ? std::atoi(std::getenv("ZUL_BENCH_REPEATS")) : 3;
+  Timing best = run();
+  for (int i = 1; i < repeats; ++i) {
+    Timing next = run();
+    if (next.seconds < best.seconds) best.seconds = next.seconds;
+    if (next.peak_kib > best.peak_kib) best.peak_kib = next.peak_kib;
+    if (next.status != 0) best.status = next.status;
+  }
+  return best;
+}
+
 // Runs zulprint on an 80x25 pseudo-terminal, answering the terminal queries it makes.
 Timing RunInTerminal(const std::string& folder) {
   struct winsize size = {25, 80, 0, 0};
@@ -112,11 +125,9 @@ Timing RunInTerminal(const std::string& folder) {
   }
   char buffer[65536];
   std::string tail;
-  long drawn = 0;
   for (;;) {
     ssize_t got = read(master, buffer, sizeof buffer);
     if (got <= 0) break;
-    drawn += got;
     tail.append(buffer, static_cast<size_t>(got));
     if (tail.find("\x1b[6n") != std::string::npos) {
       (void)!write(master, "\x1b[1;1R", 6);
@@ -126,7 +137,6 @@ Timing RunInTerminal(const std::string& folder) {
   }
   close(master);
   Timing timing = Wait(pid, start);
-  std::printf("  (terminal received %ld bytes of screen output)\n", drawn);
   return timing;
 }
 
@@ -151,8 +161,14 @@ int main(int argc, char** argv) {
     std::ofstream(folder + "/ZULPRINT.INI") << "[Dispositius]\r\nlpt1=printer.out\r\n";
     std::ofstream cfg(folder + "/Printer.cfg", std::ios::binary);
     cfg << "ZULPRT 112EP"
-        << " 3\x12\x1bP 3\x12\x1bM 3\x1bP\x0f 3\x1bW\x01 3\x1bW" << '\0'
-        << " 3\x1b-\x01 3\x1b-" << '\0' << " 2\x1b" "E 2\x1b" "F 2\x1b" "4 2\x1b" "5 2\x1b" "2";
+        << " 3\x12\x1bP 3\x12\x1bM 3\x1bP\x0f 3\x1bW\x01 3\x1bW" << '\0' << " 3\x1b-\x01 3\x1b-"
+        << '\0'
+        << " 2\x1b"
+           "E 2\x1b"
+           "F 2\x1b"
+           "4 2\x1b"
+           "5 2\x1b"
+           "2";
   }
   long lines = Generate(folder, millions);
   double command_mb = std::filesystem::file_size(folder + "/zulprint.tmp") / 1e6;
@@ -160,22 +176,29 @@ int main(int argc, char** argv) {
   std::printf("listing: %ld command lines, %.1f MB; printed text %.1f MB\n", lines, command_mb,
               text_mb);
 
-  Timing headless = RunHeadless({ZULPRINT_BIN}, folder, "/dev/null", "/dev/null");
+  Timing headless =
+      Best([&] { return RunHeadless({ZULPRINT_BIN}, folder, "/dev/null", "/dev/null"); });
   double printed_mb = std::filesystem::file_size(folder + "/printer.out") / 1e6;
   Report("zulprint headless", headless, command_mb);
   std::printf("  (printer received %.1f MB)\n", printed_mb);
-  Timing terminal = RunInTerminal(folder);
+  Timing terminal = Best([&] { return RunInTerminal(folder); });
   Report("zulprint in a terminal", terminal, command_mb);
-  Timing pr = RunHeadless({"pr", "-l", "66", "-F", "-h", "", "-D", ""}, folder,
-                          folder + "/listing.txt", folder + "/pr.out");
+  Timing pr = Best([&] {
+    return RunHeadless({"pr", "-l", "66", "-F", "-h", "", "-D", ""}, folder,
+                       folder + "/listing.txt", folder + "/pr.out");
+  });
   Report("pr -l 66 -F", pr, text_mb);
-  Timing unix2dos = RunHeadless({"unix2dos", "-f"}, folder, folder + "/listing.txt",
-                                folder + "/unix2dos.out");
+  Timing unix2dos = Best([&] {
+    return RunHeadless({"unix2dos", "-f"}, folder, folder + "/listing.txt",
+                       folder + "/unix2dos.out");
+  });
   Report("unix2dos -f", unix2dos, text_mb);
-  Timing cat = RunHeadless({"cat"}, folder, folder + "/listing.txt", folder + "/cat.out");
+  Timing cat = Best(
+      [&] { return RunHeadless({"cat"}, folder, folder + "/listing.txt", folder + "/cat.out"); });
   Report("cat (floor)", cat, text_mb);
 
-  std::printf("\nzulprint / pr:        %.2f (target at most 0.50)\n", headless.seconds / pr.seconds);
+  std::printf("\nzulprint / pr:        %.2f (target at most 0.50)\n",
+              headless.seconds / pr.seconds);
   std::printf("zulprint / unix2dos:  %.2f\n", headless.seconds / unix2dos.seconds);
   std::printf("zulprint / cat:       %.2f\n", headless.seconds / cat.seconds);
   std::printf("terminal / headless:  %.2f (target at most 1.10)\n",

@@ -67,22 +67,23 @@ void ParseData(std::string_view line, int16_t* column, bool* has_column, std::st
 CommandLine ParseCommandLine(std::string_view line) {
   CommandLine command;
   size_t keyword_end = 0;
-  if (IsSend(line, &keyword_end)) {
+  char first = line.empty() ? '\0' : line.front();
+  if ((first == ' ' || first == 'S' || first == 's') && IsSend(line, &keyword_end)) {
     command.kind = CommandLine::Kind::kSend;
     std::string_view field = line.substr(keyword_end);
     command.send_field = std::string(TrimBlanks(field.substr(0, field.find(','))));
-  } else if (StartsWith(line, "DEVICE")) {
+  } else if (first == 'D' && StartsWith(line, "DEVICE")) {
     command.kind = CommandLine::Kind::kDevice;
-  } else if (StartsWith(line, "PAGE")) {
+  } else if (first == 'P' && StartsWith(line, "PAGE")) {
     command.kind = CommandLine::Kind::kPage;
     command.page_length = TextToInt16Wrapped(line.substr(4));
-  } else if (StartsWith(line, "*")) {
+  } else if (first == '*') {
     command.kind = CommandLine::Kind::kAttribute;
     command.letters = std::string(TrimBlanks(line.substr(1)));
     for (char& c : command.letters) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
     }
-  } else if (StartsWith(line, "JUS")) {
+  } else if (first == 'J' && StartsWith(line, "JUS")) {
     command.kind = CommandLine::Kind::kJus;
     ParseJus(line.substr(3), &command);
   } else if (line.find_first_not_of(' ') != std::string_view::npos) {

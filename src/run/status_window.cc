@@ -46,6 +46,9 @@ void StatusWindow::ShowCounters(const PageState& page) {
   page_ = page.page;
   line_ = page.line;
   pending_ = true;
+  // Reading the clock costs more than a short printed line; every 32nd line is often enough.
+  if (written_ && ++calls_since_clock_ < 32) return;
+  calls_since_clock_ = 0;
   int64_t now = session_.platform.clock.NowMillis();
   if (!written_ || now - last_write_ >= kFrameMillis) {
     last_write_ = now;

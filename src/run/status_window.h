@@ -30,6 +30,7 @@ class StatusWindow {
   int16_t page_ = 0;
   int16_t line_ = 0;
   int64_t last_write_ = 0;
+  int calls_since_clock_ = 0;
   bool written_ = false;
   int16_t written_page_ = 0;
   int16_t written_line_ = 0;

@@ -85,6 +85,10 @@ double RoundHalfEven(double value) {
 }
 
 int16_t ToInt16Clamped(double value) {
+  if (value >= -32768.0 && value <= 32767.0) {
+    int whole = static_cast<int>(value);
+    if (whole == value) return static_cast<int16_t>(whole);
+  }
   double rounded = RoundHalfEven(value);
   if (!(rounded >= -32768.0 && rounded <= 32767.0)) return -32768;
   return static_cast<int16_t>(rounded);
