@@ -1,15 +1,10 @@
 #include "run/command_line.h"
 
+#include "settings/ascii_text.h"
 #include "settings/text_number.h"
 
 namespace zul {
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  return text.substr(start, text.find_last_not_of(' ') - start + 1);
-}
 
 bool StartsWith(std::string_view line, std::string_view keyword) {
   return line.substr(0, keyword.size()) == keyword;
@@ -18,12 +13,7 @@ bool StartsWith(std::string_view line, std::string_view keyword) {
 bool IsSend(std::string_view line, size_t* keyword_end) {
   size_t start = line.find_first_not_of(' ');
   if (start == std::string_view::npos || line.size() - start < 4) return false;
-  static constexpr char kSend[] = "SEND";
-  for (size_t i = 0; i < 4; ++i) {
-    char c = line[start + i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != kSend[i]) return false;
-  }
+  if (!EqualIgnoringAsciiCase(line.substr(start, 4), "SEND")) return false;
   *keyword_end = start + 4;
   return true;
 }
@@ -80,9 +70,7 @@ CommandLine ParseCommandLine(std::string_view line) {
   } else if (first == '*') {
     command.kind = CommandLine::Kind::kAttribute;
     command.letters = std::string(TrimBlanks(line.substr(1)));
-    for (char& c : command.letters) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
+    for (char& c : command.letters) c = AsciiUpper(c);
   } else if (first == 'J' && StartsWith(line, "JUS")) {
     command.kind = CommandLine::Kind::kJus;
     ParseJus(line.substr(3), &command);

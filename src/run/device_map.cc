@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "settings/ascii_text.h"
 #include "settings/profile_reader.h"
 #include "settings/text_number.h"
 
@@ -16,20 +17,11 @@ constexpr int kLongestWait = 1000000;
 constexpr std::string_view kSocketScheme = "socket://";
 constexpr char kDefaultPrinterPort[] = "9100";
 
-std::string_view TrimBlanks(std::string_view text) {
-  size_t start = text.find_first_not_of(" \t");
-  if (start == std::string_view::npos) return {};
-  size_t end = text.find_last_not_of(" \t");
-  return text.substr(start, end - start + 1);
-}
+// Values written by hand may carry tabs as well as blanks around them.
+constexpr std::string_view kBlanksAndTabs = " \t";
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  }
-  return true;
+  return EqualIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // lptN without a key: the N-th parallel port of the kernel, counted from 0.
@@ -71,7 +63,7 @@ int WaitSeconds(FileSystem& files, const std::string& profile) {
 DeviceTarget MapDevice(FileSystem& files, const std::string& terminal_dir,
                        const std::string& name) {
   const std::string profile = terminal_dir + kProfile;
-  std::string_view key = TrimBlanks(name);
+  std::string_view key = TrimBlanks(name, kBlanksAndTabs);
   if (!key.empty() && key.back() == ':') key.remove_suffix(1);
 
   DeviceTarget target;
@@ -80,10 +72,10 @@ DeviceTarget MapDevice(FileSystem& files, const std::string& terminal_dir,
   std::string stored;
   if (!key.empty()) {
     stored = ReadProfileString(files, profile, kSection, std::string(key));
-    value = TrimBlanks(stored);
+    value = TrimBlanks(stored, kBlanksAndTabs);
     // The reader drops quotes only when they touch the "="; "lpt1 = \"...\"" is common too.
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-      value = TrimBlanks(value.substr(1, value.size() - 2));
+      value = TrimBlanks(value.substr(1, value.size() - 2), kBlanksAndTabs);
     }
   }
 
@@ -92,7 +84,7 @@ DeviceTarget MapDevice(FileSystem& files, const std::string& terminal_dir,
     target.path = DefaultDevice(key);
   } else if (value.front() == '|') {
     target.kind = DeviceTarget::Kind::kCommand;
-    target.path = std::string(TrimBlanks(value.substr(1)));
+    target.path = std::string(TrimBlanks(value.substr(1), kBlanksAndTabs));
   } else if (StartsWithIgnoringCase(value, kSocketScheme)) {
     target.kind = DeviceTarget::Kind::kSocket;
     SplitHostAndPort(value.substr(kSocketScheme.size()), &target);

@@ -3,25 +3,13 @@
 #include <memory>
 #include <string_view>
 
+#include "settings/ascii_text.h"
+
 namespace zul {
 namespace {
 
-std::string_view TrimBlanks(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return {};
-  size_t end = text.find_last_not_of(' ');
-  return text.substr(start, end - start + 1);
-}
-
 bool SameName(std::string_view a, std::string_view b) {
-  a = TrimBlanks(a);
-  b = TrimBlanks(b);
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
+  return EqualIgnoringAsciiCase(TrimBlanks(a), TrimBlanks(b));
 }
 
 }  // namespace
