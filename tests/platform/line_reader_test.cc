@@ -56,7 +56,7 @@ TEST(LineReader, EndsLinesAtCrCrLfAndLf) {
   };
   for (const Case& c : kCases) {
     for (size_t piece : {1, 2, 3, 1000}) {
-      SCOPED_TRACE(testing::PrintToString(c.data) + " in pieces of " + std::to_string(piece));
+      SCOPED_TRACE(::testing::PrintToString(c.data) + " in pieces of " + std::to_string(piece));
       EXPECT_EQ(Lines(c.data, piece), c.lines);
     }
   }

@@ -5,13 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/environment.h"
-#include "platform/files_memory.h"
-#include "platform/printer_port.h"
-#include "platform/process.h"
 #include "screen/screen_buffer.h"
-#include "session/session.h"
+#include "support/test_session.h"
 
 namespace zul {
 namespace {
@@ -36,13 +31,9 @@ class KeyWaitTest : public ::testing::Test {
     return keys;
   }
 
-  MemoryEnvironment env_;
-  MemoryFileSystem files_;
-  RecordingProcessRunner processes_;
-  ManualClock clock_;
-  ScreenBuffer console_;
-  MemoryPrinterDevices printers_;
-  Session session_{{env_, files_, processes_, clock_, console_, printers_}};
+  testing::BasicTestSession<ScreenBuffer> t_;
+  ScreenBuffer& console_ = t_.console;
+  Session& session_ = t_.session;
 };
 
 TEST(KeyNumberOf, ReadsTwoBytesLittleEndianSigned) {
@@ -61,7 +52,7 @@ TEST(KeyNumberOf, ReadsTwoBytesLittleEndianSigned) {
       {"\xff\xff\x08\x01", -1},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::PrintToString(c.text));
+    SCOPED_TRACE(::testing::PrintToString(c.text));
     EXPECT_EQ(KeyNumberOf(c.text), c.expected);
   }
 }

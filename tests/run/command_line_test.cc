@@ -15,12 +15,15 @@ TEST(ParseCommandLine, TakesTheFirstFormThatFits) {
     Kind kind;
   };
   const Case kCases[] = {
-      {"SEND", Kind::kSend},          {"  send x", Kind::kSend},    {"SeNdPAGE", Kind::kSend},
-      {"SEN", Kind::kData},           {"DEVICE", Kind::kDevice},    {"DEVICEX,1", Kind::kDevice},
-      {" DEVICE", Kind::kData},       {"device", Kind::kData},      {"PAGE 66", Kind::kPage},
-      {"page 66", Kind::kData},       {" PAGE 66", Kind::kData},    {"*B", Kind::kAttribute},
-      {" *B", Kind::kData},           {"JUS N 40 \\.\\", Kind::kJus}, {"JUSTIFY", Kind::kJus},
-      {"5,x,0", Kind::kData},         {"", Kind::kBlank},           {"   ", Kind::kBlank},
+      {"SEND", Kind::kSend},     {"  send x", Kind::kSend},
+      {"SeNdPAGE", Kind::kSend}, {"SEN", Kind::kData},
+      {"DEVICE", Kind::kDevice}, {"DEVICEX,1", Kind::kDevice},
+      {" DEVICE", Kind::kData},  {"device", Kind::kData},
+      {"PAGE 66", Kind::kPage},  {"page 66", Kind::kData},
+      {" PAGE 66", Kind::kData}, {"*B", Kind::kAttribute},
+      {" *B", Kind::kData},      {"JUS N 40 \\.\\", Kind::kJus},
+      {"JUSTIFY", Kind::kJus},   {"5,x,0", Kind::kData},
+      {"", Kind::kBlank},        {"   ", Kind::kBlank},
       {"\t", Kind::kData},
   };
   for (const Case& c : kCases) {
@@ -35,8 +38,8 @@ TEST(ParseCommandLine, SendFieldIsCutAfterTheKeyword) {
     std::string field;
   };
   const Case kCases[] = {
-      {"SEND", ""},           {"SEND,x", ""},          {"SEND a@b.cat", "a@b.cat"},
-      {"SEND  a , b", "a"},   {"   SEND x,y", "x"},    {"   send", ""},
+      {"SEND", ""},         {"SEND,x", ""},       {"SEND a@b.cat", "a@b.cat"},
+      {"SEND  a , b", "a"}, {"   SEND x,y", "x"}, {"   send", ""},
       {"SENDX", "X"},
   };
   for (const Case& c : kCases) {

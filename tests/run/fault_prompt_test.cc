@@ -3,37 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/environment.h"
-#include "platform/files_memory.h"
-#include "platform/printer_port.h"
-#include "platform/process.h"
 #include "run/fault_recovery.h"
-#include "screen/screen_buffer.h"
-#include "session/session.h"
+#include "support/test_session.h"
 
 namespace zul {
 namespace {
 
 using namespace std::string_literals;
 
-// Keeps the rows of the screen as they were when the prompt first read the keyboard.
-class SnapshotConsole : public ScreenBuffer {
- public:
-  std::string ReadKey() override {
-    if (shown_.empty()) {
-      for (int row = 1; row <= kRows; ++row) shown_.push_back(RowText(row));
-    }
-    return ScreenBuffer::ReadKey();
-  }
-  const std::vector<std::string>& shown() const { return shown_; }
-
- private:
-  std::vector<std::string> shown_;
-};
-
 // A session whose screen is filled with a pattern of characters and colours.
-struct PromptSetting {
+struct PromptSetting : testing::BasicTestSession<testing::SnapshotConsole> {
   PromptSetting() {
     session.settings.TempDir = "/tmp/session/";
     files.AddDirectory("/tmp/session/");
@@ -56,14 +35,6 @@ struct PromptSetting {
     }
     return cells;
   }
-
-  MemoryEnvironment env;
-  MemoryFileSystem files;
-  RecordingProcessRunner processes;
-  ManualClock clock;
-  SnapshotConsole console;
-  MemoryPrinterDevices printers;
-  Session session{{env, files, processes, clock, console, printers}};
 };
 
 TEST(PrinterFaultPrompt, RetriesOnAnyKeyButEsc) {
@@ -147,7 +118,7 @@ TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
     PrinterFaultPrompt prompt(setting.session);
     EXPECT_TRUE(prompt.Retry(c.fault));
 
-    const std::vector<std::string>& shown = setting.console.shown();
+    const std::vector<std::string>& shown = setting.console.rows();
     ASSERT_EQ(shown.size(), 25u);
     const size_t left = static_cast<size_t>(c.left - 1);
     const size_t width = c.rows[0].size();

@@ -4,14 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/environment.h"
-#include "platform/files_memory.h"
-#include "platform/printer_port.h"
-#include "platform/process.h"
 #include "run/fault_handler.h"
-#include "screen/screen_buffer.h"
-#include "session/session.h"
+#include "support/test_session.h"
 
 namespace zul::testing {
 
@@ -24,19 +18,11 @@ inline const std::string kReadableProfile =
     "04[10]04[12]04[17]04[W+]04[W-]04[U+]04[U-]04[B+]04[B-]04[I+]04[I-]04[PS]";
 
 // A session on in-memory platform doubles, with the terminal folder at kTerminalDir.
-struct PrinterOutputEnv {
+struct PrinterOutputEnv : BasicTestSession<ScreenBuffer> {
   PrinterOutputEnv() {
     files.AddDirectory(kTerminalDir);
     session.settings.TerminalDir = kTerminalDir;
   }
-
-  MemoryEnvironment env;
-  MemoryFileSystem files;
-  RecordingProcessRunner processes;
-  ManualClock clock;
-  ScreenBuffer console;
-  MemoryPrinterDevices printers;
-  Session session{Platform{env, files, processes, clock, console, printers}};
 };
 
 // Answers printer faults from a script: true retries, false abandons; abandons once the script

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/test_session.h"
+#include "support/test_session.h"
 
 namespace zul {
 namespace {

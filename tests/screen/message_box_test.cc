@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "screen/colour_scheme.h"
-#include "screen/test_session.h"
 #include "screen/window_stack.h"
+#include "support/test_session.h"
 
 namespace zul {
 namespace {
@@ -107,7 +107,7 @@ TEST(ShowMessageBox, TooManyLinesShowNothing) {
 
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.console.RowText(row), std::string(80, ' '));
   EXPECT_EQ(t.session.windows.depth, 0);
-  EXPECT_TRUE(t.memory_files.files().empty());
+  EXPECT_TRUE(t.files.files().empty());
   EXPECT_EQ(t.session.colours.current, 4);
   EXPECT_TRUE(t.session.colours.saved.empty());
   EXPECT_EQ(t.console.CursorRow(), 5);
@@ -136,7 +136,7 @@ TEST(ShowMessageBox, PopRestoresWhatWasUnder) {
   }
   EXPECT_EQ(t.console.CursorRow(), 10);
   EXPECT_EQ(t.console.CursorColumn(), 20);
-  EXPECT_TRUE(t.memory_files.files().empty());
+  EXPECT_TRUE(t.files.files().empty());
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/files_posix.h"
-#include "screen/test_session.h"
 #include "support/temp_dir.h"
+#include "support/test_session.h"
 
 namespace zul {
 namespace {
@@ -68,7 +68,7 @@ class WindowStackTest : public ::testing::TestWithParam<Files> {
   }
   // Nothing left in the temporary folder.
   bool FolderEmpty() {
-    if (GetParam() == Files::kMemory) return t_.memory_files.files().empty();
+    if (GetParam() == Files::kMemory) return t_.files.files().empty();
     return !temp_.Exists("WinPush.tmp");
   }
 
@@ -441,15 +441,15 @@ INSTANTIATE_TEST_SUITE_P(Files, WindowStackTest, ::testing::Values(Files::kMemor
 TEST(WindowStack, ReversedRectangleSavesNoCellsButPairsWithItsPop) {
   testing::TestSession t;
   PushWindow(t.session, 5, 5, 4, 4);
-  EXPECT_EQ(t.memory_files.Contents(t.WindowFile()), std::string("\x1E\0\0\0", 4) +
-                                                         "0101"
-                                                         "00000000"
-                                                         "05050404"
-                                                         "00025");
+  EXPECT_EQ(t.files.Contents(t.WindowFile()), std::string("\x1E\0\0\0", 4) +
+                                                  "0101"
+                                                  "00000000"
+                                                  "05050404"
+                                                  "00025");
   EXPECT_EQ(t.session.windows.depth, 1);
   PopWindow(t.session);
   EXPECT_EQ(t.session.windows.depth, 0);
-  EXPECT_TRUE(t.memory_files.files().empty());
+  EXPECT_TRUE(t.files.files().empty());
 }
 
 TEST(WindowStack, MissingTemporaryFolderKeepsTheWindowCurrent) {

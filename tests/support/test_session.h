@@ -1,0 +1,68 @@
+#ifndef ZUL_TESTS_SUPPORT_TEST_SESSION_H_
+#define ZUL_TESTS_SUPPORT_TEST_SESSION_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/files_memory.h"
+#include "platform/printer_port.h"
+#include "platform/process.h"
+#include "screen/screen_buffer.h"
+#include "session/session.h"
+#include "settings/session_settings.h"
+
+namespace zul::testing {
+
+// A screen model that also keeps the messages reported to the user.
+class RecordingScreen : public ScreenBuffer {
+ public:
+  void ReportMessage(std::string_view text) override { reports.emplace_back(text); }
+  std::vector<std::string> reports;
+};
+
+// A screen model that keeps its rows as they were when the program first read the keyboard,
+// that is when it first waited for the user.
+class SnapshotConsole : public ScreenBuffer {
+ public:
+  std::string ReadKey() override {
+    if (rows_.empty()) {
+      for (int row = 1; row <= kRows; ++row) rows_.push_back(RowText(row));
+    }
+    return ScreenBuffer::ReadKey();
+  }
+  const std::vector<std::string>& rows() const { return rows_; }
+
+ private:
+  std::vector<std::string> rows_;
+};
+
+// A session on in-memory platform doubles and a 25 x 80 screen model, with the default palette.
+// Files go to `other_files` when given, else to the in-memory `files`.
+template <typename ConsoleType = RecordingScreen>
+struct BasicTestSession {
+  explicit BasicTestSession(FileSystem* other_files = nullptr,
+                            std::string temp_dir = "/session/tmp/")
+      : session({env, other_files ? *other_files : files, processes, clock, console, printers}) {
+    session.settings.Palette = ParsePalette(kDefaultPalette);
+    session.settings.TempDir = std::move(temp_dir);
+  }
+
+  std::string WindowFile() const { return session.settings.TempDir + "WinPush.tmp"; }
+
+  MemoryEnvironment env;
+  MemoryFileSystem files;
+  RecordingProcessRunner processes;
+  ManualClock clock;
+  ConsoleType console;
+  MemoryPrinterDevices printers;
+  Session session;  // built last, on the members above
+};
+
+using TestSession = BasicTestSession<>;
+
+}  // namespace zul::testing
+
+#endif  // ZUL_TESTS_SUPPORT_TEST_SESSION_H_
