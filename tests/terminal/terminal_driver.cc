@@ -88,9 +88,8 @@ void DrawBackdrop(zul::Console& console) {
   console.MoveCursor(20, 5);
 }
 
-// Shows everything drawn so far, tells the test through a private OSC string (which the
-// terminal ignores, after every byte of the frame) that `stage` is on the screen, and waits for
-// any key.
+// Draws the frame, then tells the test that `stage` is on the screen with a private OSC string
+// that the terminal ignores; it follows the frame's last byte on the wire. Then waits for a key.
 void Pause(zul::Console& console, const std::string& stage) {
   console.WaitForInput(0);
   const std::string marker = "\x1b]7777;" + stage + "\x07";
