@@ -19,18 +19,104 @@ namespace {
 
 // ANSI colour indexes as the terminal sees them.
 constexpr int kBlack = 0;
+constexpr int kRed = 1;
 constexpr int kBlue = 4;
 constexpr int kGrey = 7;
 constexpr int kBrightRed = 9;
 constexpr int kYellow = 11;
 constexpr int kWhite = 15;
 
+// Box drawing as libvterm shows it under a UTF-8 locale.
+constexpr char kTopLeft[] = "\xe2\x94\x8c";            // ┌
+constexpr char kTopRight[] = "\xe2\x94\x90";           // ┐
+constexpr char kBottomLeft[] = "\xe2\x94\x94";         // └
+constexpr char kBottomRight[] = "\xe2\x94\x98";        // ┘
+constexpr char kHorizontal[] = "\xe2\x94\x80";         // ─
+constexpr char kVertical[] = "\xe2\x94\x82";           // │
+constexpr char kDoubleTopLeft[] = "\xe2\x95\x94";      // ╔
+constexpr char kDoubleTopRight[] = "\xe2\x95\x97";     // ╗
+constexpr char kDoubleBottomLeft[] = "\xe2\x95\x9a";   // ╚
+constexpr char kDoubleBottomRight[] = "\xe2\x95\x9d";  // ╝
+constexpr char kDoubleHorizontal[] = "\xe2\x95\x90";   // ═
+constexpr char kDoubleVertical[] = "\xe2\x95\x91";     // ║
+
+// One cell as the terminal shows it: its text and colours.
+struct Shown {
+  std::string text;
+  std::string colours;
+  bool operator==(const Shown&) const = default;
+};
+using Screen = std::vector<std::vector<Shown>>;  // [row - 1][column - 1]
+
+std::string ColourName(const VTermColor& colour) {
+  return VTERM_COLOR_IS_INDEXED(&colour) ? std::to_string(colour.indexed.idx) : "default";
+}
+
+Screen Snapshot(const PtySession& session) {
+  Screen screen(25, std::vector<Shown>(80));
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const VTermScreenCell cell = session.Cell(row, column);
+      screen[row - 1][column - 1] = {session.CellText(row, column),
+                                     ColourName(cell.fg) + "/" + ColourName(cell.bg)};
+    }
+  }
+  return screen;
+}
+
+struct Area {
+  int top, left, bottom, right;
+  bool Holds(int row, int column) const {
+    return row >= top && row <= bottom && column >= left && column <= right;
+  }
+};
+
+// Every cell outside `changed` shows what `before` showed.
+void ExpectSameScreen(const PtySession& session, const Screen& before,
+                      Area changed = {0, 0, -1, -1}) {
+  const Screen now = Snapshot(session);
+  int differences = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      if (changed.Holds(row, column)) continue;
+      const Shown& was = before[row - 1][column - 1];
+      const Shown& is = now[row - 1][column - 1];
+      if (was == is || ++differences > 5) continue;
+      ADD_FAILURE() << "cell " << row << "," << column << ": \"" << is.text << "\" " << is.colours
+                    << ", was \"" << was.text << "\" " << was.colours;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+}
+
+struct CellCase {
+  int row, column;
+  std::string text;
+};
+
+std::string Repeat(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+// The terminal settings as `stty -g` prints them for the program's side of the terminal.
+std::string SttySettings(const PtySession& session) {
+  std::string settings;
+  std::FILE* stty = popen(("stty -g < " + session.SlavePath()).c_str(), "r");
+  if (stty == nullptr) return settings;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof(buffer), stty) != nullptr) settings += buffer;
+  pclose(stty);
+  return settings;
+}
+
 class TerminalConsoleTest : public ::testing::Test {
  protected:
-  PtySession::Options Driver(const std::string& scenario, const std::string& program = "") {
+  PtySession::Options Driver(const std::string& scenario, const std::string& extra = "") {
     PtySession::Options options;
     options.argv = {ZUL_TERMINAL_DRIVER, scenario, log_path()};
-    if (!program.empty()) options.argv.push_back(program);
+    if (!extra.empty()) options.argv.push_back(extra);
     options.env = {"LC_ALL=C.UTF-8", "TERM=xterm", "PATH=/usr/bin:/bin"};
     // Earlier output on the terminal, and its cursor left at row 20, column 5.
     options.earlier_output = "\x1b[1;1Hshell prompt$\x1b[20;5H";
@@ -64,6 +150,14 @@ class TerminalConsoleTest : public ::testing::Test {
     ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.bg));
     EXPECT_EQ(cell.fg.indexed.idx, foreground);
     EXPECT_EQ(cell.bg.indexed.idx, background);
+  }
+
+  static void ExpectCells(const PtySession& session, const std::vector<CellCase>& cases,
+                          int foreground, int background) {
+    for (const CellCase& c : cases) {
+      EXPECT_EQ(session.CellText(c.row, c.column), c.text) << c.row << "," << c.column;
+      ExpectColours(session, c.row, c.column, foreground, background);
+    }
   }
 
   TempDir dir_;
@@ -226,14 +320,7 @@ TEST_F(TerminalConsoleTest, OtherProgramGetsTheTerminalAsFound) {
   ASSERT_EQ(chmod(program.c_str(), 0755), 0);
   PtySession session(Driver("suspend", program));
   const termios before = session.Modes();
-  std::string stty_before;
-  {
-    std::FILE* stty = popen(("stty -g < " + session.SlavePath()).c_str(), "r");
-    ASSERT_NE(stty, nullptr);
-    char buffer[512];
-    while (std::fgets(buffer, sizeof(buffer), stty) != nullptr) stty_before += buffer;
-    pclose(stty);
-  }
+  const std::string stty_before = SttySettings(session);
   ASSERT_FALSE(stty_before.empty());
   session.Start();
   ASSERT_TRUE(session.WaitFor([&] { return session.RowText(13, 1, 4) == "back"; }));
@@ -243,6 +330,123 @@ TEST_F(TerminalConsoleTest, OtherProgramGetsTheTerminalAsFound) {
   session.Send("q");
   ASSERT_NE(session.WaitForExit(), -1);
   EXPECT_TRUE(SameModes(before, session.Modes()));
+}
+
+// The driver's "windows" scenario stops after each step; `Reach` waits for its stage marker,
+// which follows every byte of the stage's frame.
+bool Reach(PtySession& session, const std::string& stage) {
+  const std::string marker = "\x1b]7777;" + stage + "\x07";
+  return session.WaitFor([&] { return session.output().find(marker) != std::string::npos; });
+}
+
+TEST_F(TerminalConsoleTest, WindowsDrawnOverTheScreenAndPoppedLeaveItAsItWas) {
+  PtySession session(Driver("windows", dir_.path()));
+  const termios before = session.Modes();
+  const std::string stty_before = SttySettings(session);
+  ASSERT_FALSE(stty_before.empty());
+  session.Start();
+  ASSERT_TRUE(Reach(session, "drawn")) << session.output();
+  ASSERT_TRUE(ScreenDrawn(session));
+  const Screen drawn = Snapshot(session);
+  EXPECT_FALSE(dir_.Exists("WinPush.tmp"));
+
+  // (2, 6, 12, 40), single frame, "+rn": entry 3, white on red. Its title sits on the frame.
+  session.Send(" ");
+  ASSERT_TRUE(Reach(session, "first"));
+  ExpectCells(session,
+              {{2, 6, kTopLeft},
+               {2, 7, kHorizontal},
+               {2, 15, kHorizontal},
+               {2, 40, kTopRight},
+               {3, 6, kVertical},
+               {11, 40, kVertical},
+               {12, 6, kBottomLeft},
+               {12, 39, kHorizontal},
+               {12, 40, kBottomRight},
+               {3, 7, " "},
+               {3, 8, "F"},
+               {3, 17, "\xc3\xa7"},
+               {11, 39, " "}},
+              kWhite, kRed);
+  EXPECT_EQ(session.RowText(2, 7, 15), kHorizontal + std::string(" Estat ") + kHorizontal);
+  EXPECT_EQ(session.RowText(3, 7, 18), " Finestra \xc3\xa7 ");
+  EXPECT_EQ(session.RowText(7, 7, 39), std::string(33, ' '));
+  EXPECT_EQ(session.RowText(12, 7, 39), Repeat(kHorizontal, 33));
+  EXPECT_EQ(session.CursorRow(), 3);
+  EXPECT_EQ(session.CursorColumn(), 18);
+  ExpectSameScreen(session, drawn, {2, 6, 12, 40});
+  EXPECT_TRUE(dir_.Exists("WinPush.tmp"));
+  const Screen first = Snapshot(session);
+
+  // (6, 20, 10, 60) inside and beyond the first, double frame, "+rh": entry 2, black on grey.
+  session.Send(" ");
+  ASSERT_TRUE(Reach(session, "nested"));
+  ExpectCells(session,
+              {{6, 20, kDoubleTopLeft},
+               {6, 21, kDoubleHorizontal},
+               {6, 60, kDoubleTopRight},
+               {7, 20, kDoubleVertical},
+               {9, 60, kDoubleVertical},
+               {10, 20, kDoubleBottomLeft},
+               {10, 59, kDoubleHorizontal},
+               {10, 60, kDoubleBottomRight},
+               {8, 23, "D"},
+               {9, 40, " "}},
+              kBlack, kGrey);
+  EXPECT_EQ(session.RowText(6, 21, 59), Repeat(kDoubleHorizontal, 39));
+  EXPECT_EQ(session.RowText(8, 21, 59), "  Dins" + std::string(33, ' '));
+  EXPECT_EQ(session.CursorRow(), 8);
+  EXPECT_EQ(session.CursorColumn(), 27);
+  ExpectSameScreen(session, first, {6, 20, 10, 60});
+  const Screen nested = Snapshot(session);
+
+  // 47 characters: columns 15 to 65 from row 24, the text from the second inner column.
+  session.Send(" ");
+  ASSERT_TRUE(Reach(session, "message"));
+  ExpectCells(session,
+              {{21, 15, kTopLeft},
+               {21, 65, kTopRight},
+               {22, 15, kVertical},
+               {22, 65, kVertical},
+               {23, 15, kBottomLeft},
+               {23, 65, kBottomRight},
+               {22, 16, " "},
+               {22, 17, "I"},
+               {22, 63, "."},
+               {22, 64, " "}},
+              kBlack, kGrey);
+  EXPECT_EQ(session.RowText(21, 16, 64), Repeat(kHorizontal, 49));
+  EXPECT_EQ(session.RowText(22, 16, 64), " IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. ");
+  EXPECT_EQ(session.RowText(23, 16, 64), Repeat(kHorizontal, 49));
+  ExpectSameScreen(session, nested, {21, 15, 23, 65});
+
+  struct PopCase {
+    std::string stage;
+    const Screen* restored;
+    int cursor_row, cursor_column;
+  };
+  const PopCase kPops[] = {
+      {"message popped", &nested, 8, 27},
+      {"nested popped", &first, 3, 18},
+      {"first popped", &drawn, 12, 40},
+  };
+  for (const PopCase& c : kPops) {
+    SCOPED_TRACE(c.stage);
+    session.Send(" ");
+    ASSERT_TRUE(Reach(session, c.stage));
+    ExpectSameScreen(session, *c.restored);
+    EXPECT_EQ(session.CursorRow(), c.cursor_row);
+    EXPECT_EQ(session.CursorColumn(), c.cursor_column);
+  }
+  EXPECT_EQ(session.RowText(2, 3, 8), "Hola \xc3\xa7");
+  EXPECT_FALSE(dir_.Exists("WinPush.tmp"));
+
+  session.Send(" q");  // past the last stop, then the end
+  const int status = session.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(SameModes(before, session.Modes()));
+  EXPECT_EQ(SttySettings(session), stty_before);
 }
 
 }  // namespace

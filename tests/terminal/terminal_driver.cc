@@ -5,6 +5,13 @@
 //   draw     the screen, then keys
 //   mouse    the same with mouse reporting on
 //   suspend  the screen, then runs <program> with the terminal given back, draws "back", keys
+//   windows  a patterned screen under the known one, then windows pushed, framed, written and
+//            popped, with "WinPush.tmp" in <folder>; it pauses after each step (see Pause), then
+//            keys
+//
+// Usage for windows: zul_terminal_driver windows <log file> <folder ending with "/">
+
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -19,6 +26,8 @@
 #include "platform/printer_port.h"
 #include "platform/process_posix.h"
 #include "screen/colour_scheme.h"
+#include "screen/message_box.h"
+#include "screen/window_stack.h"
 #include "session/session.h"
 
 namespace {
@@ -56,10 +65,6 @@ void DrawScreen(zul::Session& session) {
   console.MoveCursor(7, 10);
   console.WriteText("\xc8\xcd\xcd\xbc");
 
-  // WINDOW STACK: PushWindow, DrawFrame, MoveCursorInWindow, WriteText, PopWindow and
-  // ShowMessageBox (src/screen/window_stack.h, message_box.h) are to be driven here once they
-  // are implemented, with the matching checks in terminal_console_test.cc.
-
   zul::ApplyAttrCode(session, "r");
   console.MoveCursor(9, 1);
   console.WriteText("\x01\x0d\x7f");
@@ -67,6 +72,65 @@ void DrawScreen(zul::Session& session) {
   console.MoveCursor(10, 1);
   console.WriteText("Y");
   console.MoveCursor(12, 40);
+}
+
+// Every cell of rows 1 to 24 written, so that windows only ever cover cells this program drew:
+// a different character in every column of a row, a different colour in every row.
+void DrawBackdrop(zul::Console& console) {
+  static constexpr char kPattern[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int row = 1; row <= 24; ++row) {
+    console.SetColour(row % 16, (row * 3) % 16);
+    console.MoveCursor(row, 1);
+    std::string line;
+    for (int column = 1; column <= 80; ++column) line += kPattern[(row * 7 + column) % 36];
+    console.WriteText(line);
+  }
+  console.MoveCursor(20, 5);
+}
+
+// Draws the frame, then tells the test that `stage` is on the screen with a private OSC string
+// that the terminal ignores; it follows the frame's last byte on the wire. Then waits for a key.
+void Pause(zul::Console& console, const std::string& stage) {
+  console.WaitForInput(0);
+  const std::string marker = "\x1b]7777;" + stage + "\x07";
+  if (write(STDOUT_FILENO, marker.data(), marker.size()) < 0) return;
+  while (true) {
+    console.WaitForInput(-1);
+    if (!console.ReadKey().empty()) return;
+  }
+}
+
+void DriveWindows(zul::Session& session) {
+  zul::Console& console = session.platform.console;
+  Pause(console, "drawn");
+
+  zul::ApplyAttrCode(session, "+rn");
+  zul::PushWindow(session, 2, 6, 12, 40);
+  zul::DrawFrame(session, 1);
+  zul::MoveCursorInWindow(session, 0, 2);
+  console.WriteText(" Estat ");
+  zul::MoveCursorInWindow(session, 1, 2);
+  console.WriteText("Finestra \x87");
+  Pause(console, "first");
+
+  zul::ApplyAttrCode(session, "+rh");
+  zul::PushWindow(session, 6, 20, 10, 60);
+  zul::DrawFrame(session, 2);
+  zul::MoveCursorInWindow(session, 2, 3);
+  console.WriteText("Dins");
+  Pause(console, "nested");
+
+  zul::ShowMessageBox(session, 24, "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.");
+  Pause(console, "message");
+
+  zul::PopWindow(session);
+  Pause(console, "message popped");
+  zul::PopWindow(session);
+  zul::ApplyAttrCode(session, "-");
+  Pause(console, "nested popped");
+  zul::PopWindow(session);
+  zul::ApplyAttrCode(session, "-");
+  Pause(console, "first popped");
 }
 
 }  // namespace
@@ -88,7 +152,13 @@ int main(int argc, char** argv) {
   zul::Session session({env, files, processes, clock, *console, printers});
   session.settings.Palette = {{{15, 1}, {14, 1}, {0, 7}, {15, 4}, {10, 0}}};
 
+  if (scenario == "windows") {
+    if (argc < 4) return 2;
+    session.settings.TempDir = argv[3];
+    DrawBackdrop(*console);
+  }
   DrawScreen(session);
+  if (scenario == "windows") DriveWindows(session);
   if (scenario == "mouse") console->SetMouseReporting(true);
   if (scenario == "suspend" && argc > 3) {
     console->WaitForInput(0);  // the screen is drawn before the program runs
