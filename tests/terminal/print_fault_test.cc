@@ -139,88 +139,83 @@ class Printer {
   std::string received_;
 };
 
-class PrintFaultTest : public ::testing::Test {
- protected:
-  // A session folder printing `listing` on lpt1, which leads to `device`.
-  static void PrepareSession(const TempDir& dir, const std::string& device,
-                             const std::string& listing, const std::string& language = "") {
-    std::string terminal = "[Sistema]\r\nSortida=1\r\n";
-    if (!language.empty()) terminal += "Idioma=" + language + "\r\n";
-    dir.Write("VaroTerm.ini", terminal);
-    dir.Write("ZULPRINT.INI",
-              "[Entrada]\r\nPerCorreu=1\r\n[Dispositius]\r\nlpt1=" + device + "\r\nEspera=2\r\n");
-    dir.Write("Printer.cfg", PrinterCfg());
-    dir.Write("zulprint.tmp", listing);
-    const std::string sender =
-        dir.Write("bin/ZULEML", "#!/bin/sh\necho sent > '" + dir.path() + "mail.marker'\n");
-    ::chmod(sender.c_str(), 0755);
+// A session folder printing `listing` on lpt1, which leads to `device`.
+void PrepareSession(const TempDir& dir, const std::string& device, const std::string& listing,
+                    const std::string& language = "") {
+  std::string terminal = "[Sistema]\r\nSortida=1\r\n";
+  if (!language.empty()) terminal += "Idioma=" + language + "\r\n";
+  dir.Write("VaroTerm.ini", terminal);
+  dir.Write("ZULPRINT.INI",
+            "[Entrada]\r\nPerCorreu=1\r\n[Dispositius]\r\nlpt1=" + device + "\r\nEspera=2\r\n");
+  dir.Write("Printer.cfg", PrinterCfg());
+  dir.Write("zulprint.tmp", listing);
+  const std::string sender =
+      dir.Write("bin/ZULEML", "#!/bin/sh\necho sent > '" + dir.path() + "mail.marker'\n");
+  ::chmod(sender.c_str(), 0755);
+}
+
+std::vector<std::string> Environment(const TempDir& dir) {
+  const std::string folder = dir.path().substr(0, dir.path().size() - 1);
+  std::vector<std::string> env = {
+      "ZULTMP=" + folder,   "ZULTERM=" + folder, "ZULEXE=" + dir.path() + "bin/",
+      "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8",    "TERM=xterm"};
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
+  return env;
+}
 
-  static std::vector<std::string> Environment(const TempDir& dir) {
-    const std::string folder = dir.path().substr(0, dir.path().size() - 1);
-    std::vector<std::string> env = {
-        "ZULTMP=" + folder,   "ZULTERM=" + folder, "ZULEXE=" + dir.path() + "bin/",
-        "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8",    "TERM=xterm"};
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-      if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-    }
-    return env;
+PtySession::Options Zulprint(const TempDir& dir) {
+  PtySession::Options options;
+  options.argv = {ZULPRINT_BIN};
+  options.env = Environment(dir);
+  options.earlier_output = EarlierOutput();
+  return options;
+}
+
+// The bytes the printer gets from an undisturbed run of `listing`.
+std::string UndisturbedBytes(const std::string& listing) {
+  TempDir dir;
+  PrepareSession(dir, "out.prn", listing);
+  ProgramRun run;
+  run.program = ZULPRINT_BIN;
+  run.environment = Environment(dir);
+  run.working_dir = dir.path();
+  run.timeout_seconds = 20;
+  const ProgramResult result = RunProgram(run);
+  EXPECT_TRUE(result.exited && result.exit_status == 0) << Describe(result);
+  return dir.Read("out.prn");
+}
+
+// The prompt box at rows 21 to 23 from column `left` to `right`, `message` on row 22.
+bool BoxShows(const PtySession& session, const std::string& message, int left, int right) {
+  return session.RowText(22, left + 2, left + 1 + static_cast<int>(message.size())) == message &&
+         session.CellText(21, left) == kTopLeft && session.CellText(21, right) == kTopRight &&
+         session.CellText(22, left) == kSide && session.CellText(22, right) == kSide &&
+         session.CellText(23, left) == kBottomLeft && session.CellText(23, right) == kBottomRight;
+}
+
+int Count(const std::string& text, char c) {
+  int count = 0;
+  for (char each : text) count += each == c;
+  return count;
+}
+
+// After the run the earlier output is back on rows 21 to 25, except where the prompt box (from
+// column `left` to `right`) and the status window stood: the program cannot read the terminal,
+// so what it puts back there is the blank it took those cells for.
+void ExpectRowsAfterTheRun(const PtySession& session, int left, int right) {
+  for (int i = 0; i < 5; ++i) {
+    const int row = 21 + i;
+    SCOPED_TRACE("row " + std::to_string(row));
+    std::string expected = kEarlierRows[i];
+    if (row <= 23) expected.replace(left - 1, right - left + 1, right - left + 1, ' ');
+    if (row >= 23) expected.replace(33, 15, 15, ' ');
+    EXPECT_EQ(session.RowText(row, 1, static_cast<int>(expected.size())), expected);
   }
+}
 
-  static PtySession::Options Zulprint(const TempDir& dir) {
-    PtySession::Options options;
-    options.argv = {ZULPRINT_BIN};
-    options.env = Environment(dir);
-    options.earlier_output = EarlierOutput();
-    return options;
-  }
-
-  // The bytes the printer gets from an undisturbed run of `listing`.
-  static std::string UndisturbedBytes(const std::string& listing) {
-    TempDir dir;
-    PrepareSession(dir, "out.prn", listing);
-    ProgramRun run;
-    run.program = ZULPRINT_BIN;
-    run.environment = Environment(dir);
-    run.working_dir = dir.path();
-    run.timeout_seconds = 20;
-    const ProgramResult result = RunProgram(run);
-    EXPECT_TRUE(result.exited && result.exit_status == 0) << Describe(result);
-    return dir.Read("out.prn");
-  }
-
-  // The prompt box at rows 21 to 23 from column `left` to `right`, `message` on row 22.
-  static bool BoxShows(const PtySession& session, const std::string& message, int left, int right) {
-    return session.RowText(22, left + 2, left + 1 + static_cast<int>(message.size())) == message &&
-           session.CellText(21, left) == kTopLeft && session.CellText(21, right) == kTopRight &&
-           session.CellText(22, left) == kSide && session.CellText(22, right) == kSide &&
-           session.CellText(23, left) == kBottomLeft && session.CellText(23, right) == kBottomRight;
-  }
-
-  static int Count(const std::string& text, char c) {
-    int count = 0;
-    for (char each : text) count += each == c;
-    return count;
-  }
-
-  // After the run the earlier output is back on rows 21 to 25, except where the prompt box (from
-  // column `left` to `right`) and the status window stood: the program cannot read the terminal,
-  // so what it puts back there is the blank it took those cells for.
-  static void ExpectRowsAfterTheRun(const PtySession& session, int left, int right) {
-    for (int i = 0; i < 5; ++i) {
-      const int row = 21 + i;
-      SCOPED_TRACE("row " + std::to_string(row));
-      std::string expected = kEarlierRows[i];
-      if (row <= 23) expected.replace(left - 1, right - left + 1, right - left + 1, ' ');
-      if (row >= 23) expected.replace(33, 15, 15, ' ');
-      EXPECT_EQ(session.RowText(row, 1, static_cast<int>(expected.size())), expected);
-    }
-  }
-
-  TempDir dir_;
-};
-
-TEST_F(PrintFaultTest, OutOfPaperAsksAgainAfterAKeyAndEscAbandons) {
+TEST(PrintFault, OutOfPaperAsksAgainAfterAKeyAndEscAbandons) {
   struct Case {
     std::string language;
     std::string message;
@@ -265,7 +260,7 @@ TEST_F(PrintFaultTest, OutOfPaperAsksAgainAfterAKeyAndEscAbandons) {
   }
 }
 
-TEST_F(PrintFaultTest, NetworkPrinterComingOnLineGetsTheListingOnce) {
+TEST(PrintFault, NetworkPrinterComingOnLineGetsTheListingOnce) {
   struct Case {
     const char* name;
     std::string listing;
