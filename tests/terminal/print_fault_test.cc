@@ -1,0 +1,310 @@
+// The real zulprint in a pseudo-terminal: printer fault prompts over the status window, retry
+// and abandon, and a network printer that comes on line after the prompt.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pty_session.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace zul::testing {
+namespace {
+
+// The single-line frame as the terminal shows it.
+constexpr char kTopLeft[] = "\xe2\x94\x8c";
+constexpr char kTopRight[] = "\xe2\x94\x90";
+constexpr char kBottomLeft[] = "\xe2\x94\x94";
+constexpr char kBottomRight[] = "\xe2\x94\x98";
+constexpr char kSide[] = "\xe2\x94\x82";
+constexpr char kBar[] = "\xe2\x94\x80";
+
+// Earlier output on the rows the prompts cover, and the cursor left at the top.
+const std::string kEarlierRows[] = {
+    "21 earlier output on the terminal, under where the prompt will stand .........",
+    "22 ..........................................................................",
+    "23 ...........................................................................",
+    "24 ...........................................................................",
+    "25 ...........................................................................",
+};
+
+std::string EarlierOutput() {
+  std::string text;
+  for (int i = 0; i < 5; ++i) text += "\x1b[" + std::to_string(21 + i) + ";1H" + kEarlierRows[i];
+  return text + "\x1b[1;1H";
+}
+
+std::string Repeat(const std::string& text, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+// Slot k holds ESC and chr(64 + k): pitches, double width, underline, bold, italic, page start.
+std::string PrinterCfg() {
+  std::string cfg;
+  for (char letter = 'A'; letter <= 'L'; ++letter) cfg += std::string("02\x1b") + letter;
+  return cfg;
+}
+
+std::string SmallListing() {
+  return "PAGE 66\r\n*@\r\n1,First line,1\r\n*B\r\n5,Bold at 5,1\r\n*bU\r\n1,Under,0\r\n"
+         "30,same line,2\r\n";
+}
+
+// Long enough to cross the printer stream's 56 KB flush point twice.
+std::string LargeListing() {
+  std::string listing = "PAGE 66\r\n";
+  char line[96];
+  for (int n = 1; n <= 2000; ++n) {
+    if (n % 500 == 0) listing += "*B\r\n";
+    std::snprintf(line, sizeof line, "3,LINE %04d %s,1\r\n", n, Repeat("-=", 30).c_str());
+    listing += line;
+    if (n % 500 == 0) listing += "*b\r\n";
+    if (n % 60 == 0) listing += "PAGE 66\r\n";
+  }
+  return listing;
+}
+
+// A TCP port on 127.0.0.1 that refuses connections until Listen().
+class Printer {
+ public:
+  Printer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~Printer() {
+    if (reader_.joinable()) reader_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  int port() const { return port_; }
+
+  // Accepts one connection and reads it to its end in the background.
+  bool Listen() {
+    if (::listen(fd_, 1) != 0) return false;
+    reader_ = std::thread([this] { Read(); });
+    return true;
+  }
+
+  // What the connection carried; call after the program ended.
+  const std::string& Received() {
+    if (reader_.joinable()) reader_.join();
+    return received_;
+  }
+
+ private:
+  // Gives up after 10 s without data, so that a broken run cannot hang the test.
+  static bool Wait(int fd) {
+    pollfd request{fd, POLLIN, 0};
+    return ::poll(&request, 1, 10000) > 0;
+  }
+
+  void Read() {
+    if (!Wait(fd_)) return;
+    const int connection = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) return;
+    char buffer[65536];
+    while (Wait(connection)) {
+      const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      received_.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(connection);
+  }
+
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread reader_;
+  std::string received_;
+};
+
+// A session folder printing `listing` on lpt1, which leads to `device`.
+void PrepareSession(const TempDir& dir, const std::string& device, const std::string& listing,
+                    const std::string& language = "") {
+  std::string terminal = "[Sistema]\r\nSortida=1\r\n";
+  if (!language.empty()) terminal += "Idioma=" + language + "\r\n";
+  dir.Write("VaroTerm.ini", terminal);
+  dir.Write("ZULPRINT.INI",
+            "[Entrada]\r\nPerCorreu=1\r\n[Dispositius]\r\nlpt1=" + device + "\r\nEspera=2\r\n");
+  dir.Write("Printer.cfg", PrinterCfg());
+  dir.Write("zulprint.tmp", listing);
+  const std::string sender =
+      dir.Write("bin/ZULEML", "#!/bin/sh\necho sent > '" + dir.path() + "mail.marker'\n");
+  ::chmod(sender.c_str(), 0755);
+}
+
+std::vector<std::string> Environment(const TempDir& dir) {
+  const std::string folder = dir.path().substr(0, dir.path().size() - 1);
+  std::vector<std::string> env = {
+      "ZULTMP=" + folder,   "ZULTERM=" + folder, "ZULEXE=" + dir.path() + "bin/",
+      "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8",    "TERM=xterm"};
+  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
+  return env;
+}
+
+PtySession::Options Zulprint(const TempDir& dir) {
+  PtySession::Options options;
+  options.argv = {ZULPRINT_BIN};
+  options.env = Environment(dir);
+  options.earlier_output = EarlierOutput();
+  return options;
+}
+
+// The bytes the printer gets from an undisturbed run of `listing`.
+std::string UndisturbedBytes(const std::string& listing) {
+  TempDir dir;
+  PrepareSession(dir, "out.prn", listing);
+  ProgramRun run;
+  run.program = ZULPRINT_BIN;
+  run.environment = Environment(dir);
+  run.working_dir = dir.path();
+  run.timeout_seconds = 20;
+  const ProgramResult result = RunProgram(run);
+  EXPECT_TRUE(result.exited && result.exit_status == 0) << Describe(result);
+  return dir.Read("out.prn");
+}
+
+// The prompt box at rows 21 to 23 from column `left` to `right`, `message` on row 22.
+bool BoxShows(const PtySession& session, const std::string& message, int left, int right) {
+  return session.RowText(22, left + 2, left + 1 + static_cast<int>(message.size())) == message &&
+         session.CellText(21, left) == kTopLeft && session.CellText(21, right) == kTopRight &&
+         session.CellText(22, left) == kSide && session.CellText(22, right) == kSide &&
+         session.CellText(23, left) == kBottomLeft && session.CellText(23, right) == kBottomRight;
+}
+
+int Count(const std::string& text, char c) {
+  int count = 0;
+  for (char each : text) count += each == c;
+  return count;
+}
+
+// After the run the earlier output is back on rows 21 to 25, except where the prompt box (from
+// column `left` to `right`) and the status window stood: the program cannot read the terminal,
+// so what it puts back there is the blank it took those cells for.
+void ExpectRowsAfterTheRun(const PtySession& session, int left, int right) {
+  for (int i = 0; i < 5; ++i) {
+    const int row = 21 + i;
+    SCOPED_TRACE("row " + std::to_string(row));
+    std::string expected = kEarlierRows[i];
+    if (row <= 23) expected.replace(left - 1, right - left + 1, right - left + 1, ' ');
+    if (row >= 23) expected.replace(33, 15, 15, ' ');
+    EXPECT_EQ(session.RowText(row, 1, static_cast<int>(expected.size())), expected);
+  }
+}
+
+TEST(PrintFault, OutOfPaperAsksAgainAfterAKeyAndEscAbandons) {
+  struct Case {
+    std::string language;
+    std::string message;
+    int left;
+    int right;
+  };
+  const Case kCases[] = {
+      {"", "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.", 15, 65},
+      {"SPA", "IMPRESORA SIN PAPEL. PULSE CUALQUIER TECLA.", 17, 63},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("language \"" + c.language + "\"");
+    TempDir dir;
+    PrepareSession(dir, "/dev/full", SmallListing(), c.language);
+    PtySession session(Zulprint(dir));
+    session.Start();
+    ASSERT_TRUE(session.WaitFor([&] { return BoxShows(session, c.message, c.left, c.right); }))
+        << session.output();
+
+    EXPECT_EQ(session.RowText(22, c.left + 1, c.left + 1), " ");
+    EXPECT_EQ(session.RowText(22, c.right - 1, c.right - 1), " ");
+    // The box's bottom line crosses the status window's heading; its counters and bottom stay.
+    EXPECT_EQ(session.RowText(23, 34, 48), Repeat(kBar, 15));
+    EXPECT_EQ(session.RowText(24, 34, 48), std::string(kSide) + "     1 /   4 " + kSide);
+    EXPECT_EQ(session.RowText(25, 34, 48),
+              std::string(kBottomLeft) + Repeat(kBar, 13) + kBottomRight);
+    EXPECT_EQ(Count(session.output(), '\a'), 1);
+
+    // Any key: the write is made again, fails again, and the same prompt comes back.
+    session.Send("x");
+    ASSERT_TRUE(session.WaitFor([&] {
+      return Count(session.output(), '\a') == 2 && BoxShows(session, c.message, c.left, c.right);
+    })) << session.output();
+
+    session.Send("\x1b");
+    const int status = session.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Count(session.output(), '\a'), 2);
+    ExpectRowsAfterTheRun(session, c.left, c.right);
+    EXPECT_EQ(dir.Read("mail.marker"), "sent\n");
+  }
+}
+
+TEST(PrintFault, NetworkPrinterComingOnLineGetsTheListingOnce) {
+  struct Case {
+    const char* name;
+    std::string listing;
+    // The counters once the whole listing is read, and whether the first write comes earlier.
+    std::string last_counters;
+    bool first_write_mid_listing;
+  };
+  const Case kCases[] = {
+      {"small listing", SmallListing(), "    1 /   4", false},
+      {"2000 lines", LargeListing(), "   34 /  20", true},
+  };
+  const std::string message = "CONNECTEU IMPRESSORA I POLSEU QUALSEVOL TECLA.";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string expected = UndisturbedBytes(c.listing);
+    ASSERT_GT(expected.size(), 80u);
+
+    Printer printer;
+    ASSERT_GT(printer.port(), 0);
+    TempDir dir;
+    PrepareSession(dir, "socket://127.0.0.1:" + std::to_string(printer.port()), c.listing);
+    PtySession session(Zulprint(dir));
+    session.Start();
+    ASSERT_TRUE(session.WaitFor([&] { return BoxShows(session, message, 16, 65); }))
+        << session.output();
+    if (c.first_write_mid_listing) {
+      EXPECT_NE(session.RowText(24, 36, 46), c.last_counters);
+    } else {
+      EXPECT_EQ(session.RowText(24, 36, 46), c.last_counters);
+    }
+
+    ASSERT_TRUE(printer.Listen());
+    session.Send("x");
+    const int status = session.WaitForExit(15000);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Count(session.output(), '\a'), 1);
+    const std::string& received = printer.Received();
+    EXPECT_EQ(received.size(), expected.size());
+    EXPECT_TRUE(received == expected) << "the printer got other bytes than an undisturbed run";
+    ExpectRowsAfterTheRun(session, 16, 65);
+    EXPECT_EQ(dir.Read("mail.marker"), "sent\n");
+  }
+}
+
+}  // namespace
+}  // namespace zul::testing
