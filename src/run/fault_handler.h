@@ -1,12 +1,18 @@
 #ifndef ZUL_RUN_FAULT_HANDLER_H_
 #define ZUL_RUN_FAULT_HANDLER_H_
 
+#include "run/page_state.h"
+
 namespace zul {
 
 // Decides what happens after a failed printer write while a printed line is being sent.
 class FaultHandler {
  public:
   virtual ~FaultHandler() = default;
+  // Output is sent in large writes, so a fault may surface after later lines were taken in:
+  // before Retry, this says where the printer stopped, as the counters stood when the line of
+  // the failed write began.
+  virtual void ShowPosition(const PageState& /*position*/) {}
   // True: make the failed write again from its start. False: the user abandons the run.
   virtual bool Retry(int fault) = 0;
 };

@@ -81,7 +81,7 @@ void PrinterOutput::PrintText(int16_t column, std::string text, int16_t count) {
 }
 
 void PrinterOutput::SendLine(int16_t count) {
-  stream_.BeginLine();
+  stream_.BeginLine(page_);
   if (page_.line == 0) stream_.AddUnit(sequences_.profile[kPageStart], true);
   TranslateLine(line_buffer_, sequences_, stream_, true);
   stream_.EndLineText(line_buffer_);

@@ -24,11 +24,12 @@ void PrinterStream::AddBytes(std::string_view bytes, bool armed) {
   buffer_.AddBytes(bytes, armed);
 }
 
-void PrinterStream::BeginLine() {
+void PrinterStream::BeginLine(const PageState& before) {
   line_open_ = !abandoned_;
   if (!line_open_) return;
   LineMark mark;
   mark.begin = buffer_.size();
+  mark.before = before;
   lines_.push_back(mark);
 }
 
@@ -92,7 +93,10 @@ void PrinterStream::Flush() {
     UnitBuffer::Unit unit = buffer_.UnitAt(failed);
     if (!unit.armed) {
       position = unit.end;
-    } else if (faults_.Retry(fault)) {
+      continue;
+    }
+    ShowPosition(unit.begin);
+    if (faults_.Retry(fault)) {
       position = unit.begin;
     } else {
       Abandon(unit.begin);
@@ -105,18 +109,26 @@ void PrinterStream::Flush() {
   last_flush_ = clock_.NowMillis();
 }
 
-void PrinterStream::Abandon(size_t unit_begin) {
-  abandoned_ = true;
+const PrinterStream::LineMark* PrinterStream::MarkOf(size_t offset) const {
   // Armed units only come from line sendings, so a line mark starts at or before the unit.
   auto after =
-      std::upper_bound(lines_.begin(), lines_.end(), unit_begin,
-                       [](size_t offset, const LineMark& mark) { return offset < mark.begin; });
-  if (after == lines_.begin()) return;
-  const LineMark& mark = *(after - 1);
+      std::upper_bound(lines_.begin(), lines_.end(), offset,
+                       [](size_t unit, const LineMark& mark) { return unit < mark.begin; });
+  return after == lines_.begin() ? nullptr : &*(after - 1);
+}
+
+void PrinterStream::ShowPosition(size_t unit_begin) {
+  if (const LineMark* mark = MarkOf(unit_begin)) faults_.ShowPosition(mark->before);
+}
+
+void PrinterStream::Abandon(size_t unit_begin) {
+  abandoned_ = true;
+  const LineMark* mark = MarkOf(unit_begin);
+  if (mark == nullptr) return;
   AbandonedLine line;
-  line.page = mark.after;
-  if (unit_begin < mark.text_end) {
-    line.line_buffer = line_copies_.substr(mark.copy_begin, mark.copy_size);
+  line.page = mark->after;
+  if (unit_begin < mark->text_end) {
+    line.line_buffer = line_copies_.substr(mark->copy_begin, mark->copy_size);
   }
   abandoned_line_ = std::move(line);
 }

@@ -52,7 +52,8 @@ class PrinterStream {
   // Brackets the units of one line's sending, so that an abandon found at a later write can
   // tell how the line output would have stood: BeginLine before its first unit, EndLineText
   // before its line ends with the line buffer as it was, EndLine with the counters after it.
-  void BeginLine();
+  // `before` are the counters as the line's sending begins.
+  void BeginLine(const PageState& before);
   void EndLineText(std::string_view line_buffer);
   void EndLine(const PageState& after);
 
@@ -78,9 +79,13 @@ class PrinterStream {
     size_t text_end = 0;  // where the line ends begin
     size_t copy_begin = 0;
     size_t copy_size = 0;
+    PageState before;
     PageState after;
   };
+  // The mark of the line whose sending added the unit at `offset`, or null.
+  const LineMark* MarkOf(size_t offset) const;
   int Write(std::string_view bytes, size_t* taken);
+  void ShowPosition(size_t unit_begin);
   void Abandon(size_t unit_begin);
 
   Clock& clock_;

@@ -56,6 +56,12 @@ void StatusWindow::ShowCounters(const PageState& page) {
   }
 }
 
+void StatusWindow::ShowNow(const PageState& page) {
+  page_ = page.page;
+  line_ = page.line;
+  Write();
+}
+
 void StatusWindow::Flush() {
   if (pending_) Write();
 }

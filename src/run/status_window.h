@@ -19,6 +19,8 @@ class StatusWindow {
   // read faster than the screen is drawn; Flush puts the latest ones on the screen at once.
   void ShowCounters(const PageState& page);
   void Flush();
+  // Puts these counters on the screen at once; later counters follow as usual.
+  void ShowNow(const PageState& page);
   // Pops the window: the screen under it comes back.
   void Remove();
 
@@ -39,15 +41,15 @@ class StatusWindow {
 // The counters as the mask "##### / ###" shows them; wider numbers are written in full.
 std::string FormatCounters(int16_t page, int16_t line);
 
-// Brings the counters up to date before the user is asked about a printer fault.
+// Shows where the printer stopped while the user is asked about a printer fault.
 class StatusFaultHandler : public FaultHandler {
  public:
   explicit StatusFaultHandler(FaultHandler& prompt) : prompt_(prompt) {}
   void set_status(StatusWindow* status) { status_ = status; }
-  bool Retry(int fault) override {
-    if (status_ != nullptr) status_->Flush();
-    return prompt_.Retry(fault);
+  void ShowPosition(const PageState& position) override {
+    if (status_ != nullptr) status_->ShowNow(position);
   }
+  bool Retry(int fault) override { return prompt_.Retry(fault); }
 
  private:
   FaultHandler& prompt_;

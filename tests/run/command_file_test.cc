@@ -39,7 +39,7 @@ class CommandFileTest : public ::testing::Test {
   RunSession t_;
 };
 
-TEST_F(CommandFileTest, FaultPromptStandsOverTheStatusWindowWithCurrentCounters) {
+TEST_F(CommandFileTest, FaultPromptStandsOverTheStatusWindowAtTheFailedLine) {
   t_.files.AddFile("/s/zulprint.tmp", "PAGE 66\r\n1,a,1\r\n1,b,1\r\n");
   t_.printers.FailWrite({1, 27, 0, 1});
   t_.console.QueueKeys("\x1b");
@@ -50,12 +50,34 @@ TEST_F(CommandFileTest, FaultPromptStandsOverTheStatusWindowWithCurrentCounters)
   EXPECT_EQ(rows[20].substr(14, 51), "\xda" + std::string(49, '\xc4') + "\xbf");
   EXPECT_EQ(rows[21].substr(14, 51), "\xb3 IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. \xb3");
   EXPECT_EQ(rows[22].substr(14, 51), "\xc0" + std::string(49, '\xc4') + "\xd9");
-  // Below it the status window counts page 1, line 2.
+  // Below it the status window shows where the printer stopped: page 1 before its first line,
+  // though both lines were read before the output went to the printer.
   EXPECT_EQ(rows[23].substr(33, 15),
             "\xb3 "
-            "    1 /   2"
+            "    1 /   0"
             " \xb3");
   EXPECT_EQ(rows[24].substr(33, 15), "\xc0" + std::string(13, '\xc4') + "\xd9");
+}
+
+TEST(CommandFile, StatusWindowShowsTheLineWhereThePrinterStopped) {
+  struct Case {
+    size_t bytes_taken;  // the printer receives "a\r\nb\r\n\fc\r\nd\r\n" in one write
+    std::string counters;
+  };
+  const Case kCases[] = {
+      {0, "    1 /   0"}, {4, "    1 /   1"}, {8, "    2 /   0"}, {11, "    2 /   1"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.bytes_taken);
+    RunSession t;
+    PrepareSession(t);
+    t.files.AddFile("/s/zulprint.tmp",
+                    "PAGE 66\r\n1,a,1\r\n1,b,1\r\nPAGE 66\r\n1,c,1\r\n1,d,1\r\n");
+    t.printers.FailWrite({1, 27, c.bytes_taken, 1});
+    t.console.QueueKeys("x");
+    PrintRun(t.session);
+    ASSERT_EQ(t.console.rows().size(), 25u);
+    EXPECT_EQ(t.console.rows()[23].substr(35, 11), c.counters);
+  }
 }
 
 TEST_F(CommandFileTest, StatusWindowHeadingAndScreenRestoredAfterTheRun) {

@@ -237,9 +237,10 @@ TEST(PrintFault, OutOfPaperAsksAgainAfterAKeyAndEscAbandons) {
 
     EXPECT_EQ(session.RowText(22, c.left + 1, c.left + 1), " ");
     EXPECT_EQ(session.RowText(22, c.right - 1, c.right - 1), " ");
-    // The box's bottom line crosses the status window's heading; its counters and bottom stay.
+    // The box's bottom line crosses the status window's heading; its counters, showing where
+    // the printer stopped (before the first line of page 1), and its bottom stay.
     EXPECT_EQ(session.RowText(23, 34, 48), Repeat(kBar, 15));
-    EXPECT_EQ(session.RowText(24, 34, 48), std::string(kSide) + "     1 /   4 " + kSide);
+    EXPECT_EQ(session.RowText(24, 34, 48), std::string(kSide) + "     1 /   0 " + kSide);
     EXPECT_EQ(session.RowText(25, 34, 48),
               std::string(kBottomLeft) + Repeat(kBar, 13) + kBottomRight);
     EXPECT_EQ(Count(session.output(), '\a'), 1);
@@ -264,13 +265,10 @@ TEST(PrintFault, NetworkPrinterComingOnLineGetsTheListingOnce) {
   struct Case {
     const char* name;
     std::string listing;
-    // The counters once the whole listing is read, and whether the first write comes earlier.
-    std::string last_counters;
-    bool first_write_mid_listing;
   };
   const Case kCases[] = {
-      {"small listing", SmallListing(), "    1 /   4", false},
-      {"2000 lines", LargeListing(), "   34 /  20", true},
+      {"small listing", SmallListing()},
+      {"2000 lines", LargeListing()},
   };
   const std::string message = "CONNECTEU IMPRESSORA I POLSEU QUALSEVOL TECLA.";
   for (const Case& c : kCases) {
@@ -286,11 +284,8 @@ TEST(PrintFault, NetworkPrinterComingOnLineGetsTheListingOnce) {
     session.Start();
     ASSERT_TRUE(session.WaitFor([&] { return BoxShows(session, message, 16, 65); }))
         << session.output();
-    if (c.first_write_mid_listing) {
-      EXPECT_NE(session.RowText(24, 36, 46), c.last_counters);
-    } else {
-      EXPECT_EQ(session.RowText(24, 36, 46), c.last_counters);
-    }
+    // However far the listing was read, the counters show where the printer stopped.
+    EXPECT_EQ(session.RowText(24, 36, 46), "    1 /   0");
 
     ASSERT_TRUE(printer.Listen());
     session.Send("x");
