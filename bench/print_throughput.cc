@@ -25,6 +25,7 @@ namespace {
 
 struct Timing {
   double seconds = 0;
+  double cpu_seconds = 0;
   long peak_kib = 0;
   int status = -1;
 };
@@ -73,6 +74,8 @@ Timing Wait(pid_t pid, double start) {
   }
   timing.seconds = Now() - start;
   timing.peak_kib = usage.ru_maxrss;
+  timing.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                       usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
   timing.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return timing;
 }
@@ -106,6 +109,7 @@ Timing Best(Run run) {
   for (int i = 1; i < repeats; ++i) {
     Timing next = run();
     if (next.seconds < best.seconds) best.seconds = next.seconds;
+    if (next.cpu_seconds < best.cpu_seconds) best.cpu_seconds = next.cpu_seconds;
     if (next.peak_kib > best.peak_kib) best.peak_kib = next.peak_kib;
     if (next.status != 0) best.status = next.status;
   }
@@ -141,8 +145,8 @@ Timing RunInTerminal(const std::string& folder) {
 }
 
 void Report(const char* name, const Timing& t, double megabytes) {
-  std::printf("%-34s %7.3f s %8.1f MB/s  peak %6.1f MB  status %d\n", name, t.seconds,
-              megabytes / t.seconds, t.peak_kib / 1024.0, t.status);
+  std::printf("%-24s %7.3f s (cpu %5.3f s) %7.1f MB/s  peak %5.1f MB  status %d\n", name, t.seconds,
+              t.cpu_seconds, megabytes / t.seconds, t.peak_kib / 1024.0, t.status);
 }
 
 }  // namespace
@@ -201,8 +205,8 @@ int main(int argc, char** argv) {
               headless.seconds / pr.seconds);
   std::printf("zulprint / unix2dos:  %.2f\n", headless.seconds / unix2dos.seconds);
   std::printf("zulprint / cat:       %.2f\n", headless.seconds / cat.seconds);
-  std::printf("terminal / headless:  %.2f (target at most 1.10)\n",
-              terminal.seconds / headless.seconds);
+  std::printf("terminal / headless:  %.2f (target at most 1.10); in processor time %.2f\n",
+              terminal.seconds / headless.seconds, terminal.cpu_seconds / headless.cpu_seconds);
 
   // Peak memory must not grow with the listing: a quarter of the listing for comparison.
   Generate(folder, millions / 4);

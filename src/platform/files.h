@@ -14,6 +14,8 @@ class TextFile {
   virtual ~TextFile() = default;
   // Stores the next line in `line`; false at the end of the file or after a read error.
   virtual bool ReadLine(std::string* line) = 0;
+  // Points `line` at the next line, valid until the next read; false at the end.
+  virtual bool ReadLine(std::string_view* line) = 0;
   virtual bool AtEnd() = 0;
 };
 

@@ -36,6 +36,7 @@ class MemoryTextFile : public TextFile {
  public:
   explicit MemoryTextFile(std::string data) : source_(std::move(data)), reader_(source_) {}
   bool ReadLine(std::string* line) override { return reader_.ReadLine(line); }
+  bool ReadLine(std::string_view* line) override { return reader_.ReadLine(line); }
   bool AtEnd() override { return reader_.AtEnd(); }
 
  private:

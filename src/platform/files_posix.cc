@@ -48,6 +48,7 @@ class PosixTextFile : public TextFile {
  public:
   explicit PosixTextFile(int fd) : source_(fd), reader_(source_) {}
   bool ReadLine(std::string* line) override { return reader_.ReadLine(line); }
+  bool ReadLine(std::string_view* line) override { return reader_.ReadLine(line); }
   bool AtEnd() override { return reader_.AtEnd(); }
 
  private:

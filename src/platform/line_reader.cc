@@ -8,6 +8,14 @@ namespace {
 constexpr size_t kChunk = 64 * 1024;
 constexpr char kEndOfFile = 26;
 
+// The first CR or LF in [begin, end), or end.
+const char* FindLineEnd(const char* begin, const char* end) {
+  const char* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
+  const char* limit = cr != nullptr ? cr : end;
+  const char* lf = static_cast<const char*>(std::memchr(begin, '\n', limit - begin));
+  return lf != nullptr ? lf : limit;
+}
+
 }  // namespace
 
 bool LineReader::Fill() {
@@ -40,24 +48,51 @@ bool LineReader::AtEnd() {
   return false;
 }
 
-bool LineReader::ReadLine(std::string* line) {
-  line->clear();
+bool LineReader::ReadLine(std::string_view* line) {
   if (AtEnd()) return false;
+  // Fill keeps the unread data at the front, so the line stays in one piece as chunks arrive.
+  size_t scanned = 0;
   for (;;) {
-    const char* start = buffer_.data() + pos_;
-    size_t avail = buffer_.size() - pos_;
-    size_t n = 0;
-    while (n < avail && start[n] != '\r' && start[n] != '\n') ++n;
-    line->append(start, n);
-    pos_ += n;
-    if (n < avail) {
-      char end = buffer_[pos_++];
-      // The LF of a CR LF may sit in the next chunk.
-      if (end == '\r' && !AtEnd() && buffer_[pos_] == '\n') ++pos_;
+    const char* begin = buffer_.data() + pos_;
+    const char* end = buffer_.data() + buffer_.size();
+    const char* stop = FindLineEnd(begin + scanned, end);
+    if (stop < end) {
+      size_t length = static_cast<size_t>(stop - begin);
+      pos_ += length + 1;
+      // The LF of a CR LF may sit in the next chunk; peeking may move the buffer.
+      if (*stop == '\r') {
+        if (pos_ >= buffer_.size()) {
+          size_t start = pos_ - length - 1;
+          pos_ = start;  // keep the line in the buffer while reading on
+          bool more = Fill();
+          start = pos_;
+          pos_ = start + length + 1;
+          if (more && buffer_[pos_] == '\n') ++pos_;
+          *line = std::string_view(buffer_.data() + start, length);
+          return true;
+        }
+        if (buffer_[pos_] == '\n') ++pos_;
+      }
+      *line = std::string_view(begin, length);
       return true;
     }
-    if (!Fill()) return true;
+    scanned = static_cast<size_t>(end - begin);
+    if (!Fill()) {
+      *line = std::string_view(buffer_.data() + pos_, scanned);
+      pos_ = buffer_.size();
+      return true;
+    }
   }
+}
+
+bool LineReader::ReadLine(std::string* line) {
+  std::string_view view;
+  if (!ReadLine(&view)) {
+    line->clear();
+    return false;
+  }
+  line->assign(view);
+  return true;
 }
 
 }  // namespace zul

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace zul {
 
@@ -21,11 +22,15 @@ class LineReader {
  public:
   explicit LineReader(ByteSource& source) : source_(source) {}
 
-  // Stores the next line, without its line end, in `line`. Returns false at the end of the data.
+  // Points `line` at the next line, without its line end; the text stays valid until the next
+  // read. Returns false at the end of the data.
+  bool ReadLine(std::string_view* line);
+  // The same, copied into `line`.
   bool ReadLine(std::string* line);
   bool AtEnd();
 
  private:
+  // Reads more data after what is buffered, dropping what was consumed; false at the end.
   bool Fill();
 
   ByteSource& source_;

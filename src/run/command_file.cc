@@ -12,7 +12,7 @@ namespace {
 
 // Whether printing goes on after a SEND line: it stops only for an e-mail-only listing that
 // names a recipient.
-bool PrintsAfterSend(const PrintSettings& settings, const std::string& field) {
+bool PrintsAfterSend(const PrintSettings& settings, std::string_view field) {
   return settings.PrtTambe != 0 || settings.PerCorreu == 0 || field.empty();
 }
 
@@ -33,7 +33,7 @@ void RunCommandFile(Session& session) {
   output.ClearAbandonRequested();
   int16_t last_column = 0;
   std::unique_ptr<TextFile> commands = files.OpenText(temp_dir + "zulprint.tmp");
-  std::string line;
+  std::string_view line;
   while (commands && commands->ReadLine(&line)) {
     CommandLine command = ParseCommandLine(line);
     if (command.kind == CommandLine::Kind::kSend) {
@@ -53,7 +53,7 @@ void RunCommandFile(Session& session) {
         break;
       case CommandLine::Kind::kData:
         if (command.has_column) last_column = command.column;
-        output.PrintText(last_column, std::move(command.text), command.count);
+        output.PrintText(last_column, command.text, command.count);
         break;
       default:
         break;

@@ -32,7 +32,7 @@ void ParseJus(std::string_view argument, CommandLine* command) {
   command->fill_text = std::string(rest.substr(0, rest.find('\\')));
 }
 
-void ParseData(std::string_view line, int16_t* column, bool* has_column, std::string* text,
+void ParseData(std::string_view line, int16_t* column, bool* has_column, std::string_view* text,
                int16_t* count) {
   size_t comma = line.find(',');
   *has_column = comma != std::string_view::npos;
@@ -44,11 +44,11 @@ void ParseData(std::string_view line, int16_t* column, bool* has_column, std::st
   size_t last = rest.rfind(',');
   if (last == std::string_view::npos) {
     // No count given: the whole rest is the text of an ordinary line.
-    *text = std::string(rest);
+    *text = rest;
     *count = 1;
     return;
   }
-  *text = std::string(rest.substr(0, last));
+  *text = rest.substr(0, last);
   *count = TextToInt16(rest.substr(last + 1));
 }
 
@@ -61,7 +61,7 @@ CommandLine ParseCommandLine(std::string_view line) {
   if ((first == ' ' || first == 'S' || first == 's') && IsSend(line, &keyword_end)) {
     command.kind = CommandLine::Kind::kSend;
     std::string_view field = line.substr(keyword_end);
-    command.send_field = std::string(TrimBlanks(field.substr(0, field.find(','))));
+    command.send_field = TrimBlanks(field.substr(0, field.find(',')));
   } else if (first == 'D' && StartsWith(line, "DEVICE")) {
     command.kind = CommandLine::Kind::kDevice;
   } else if (first == 'P' && StartsWith(line, "PAGE")) {

@@ -38,8 +38,7 @@ void PrinterOutput::LoadProfileIfNeeded() {
   sequences_.reset = ResetSequence(sequences_.profile);
 }
 
-void PrinterOutput::PrintText(int16_t column, std::string text, int16_t count) {
-  BlankControlBytes(text);
+void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t count) {
   LoadProfileIfNeeded();
   bool was_blank = ConsistsOnlyOf(line_buffer_, ' ');
   if (was_blank || modes_.PitchChanged) {
@@ -53,13 +52,13 @@ void PrinterOutput::PrintText(int16_t column, std::string text, int16_t count) {
     page_.column = static_cast<int16_t>(column - 1);
   }
   if (was_blank) {
-    // A line's style starts at its first non-blank character.
-    size_t lead = text.find_first_not_of(' ');
-    if (lead == std::string::npos) lead = text.size();
+    // A line's style starts at its first non-blank character; control bytes count as blanks.
+    size_t lead = 0;
+    while (lead < text.size() && PrintsAsBlank(text[lead])) ++lead;
     line_buffer_.append(lead, ' ');
     line_buffer_ += modes_.StyleMarkers;
     line_buffer_ += modes_.PitchMarkers;
-    text.erase(0, lead);
+    text.remove_prefix(lead);
     page_.column = Add16(page_.column, static_cast<int64_t>(lead));
     modes_.StyleChanged = false;
   } else if (modes_.StyleChanged) {
@@ -67,13 +66,20 @@ void PrinterOutput::PrintText(int16_t column, std::string text, int16_t count) {
     line_buffer_ += modes_.PitchMarkers;
     modes_.StyleChanged = false;
   }
-  if (!fill_text_.empty()) {
-    AppendFill(text, fill_width_, fill_text_, page_.column);
+  size_t placed = text.size();
+  if (fill_text_.empty()) {
+    AppendBlanked(line_buffer_, text);
+  } else {
+    // The pattern is not blanked: it reaches the printer as it was given.
+    std::string filled(text);
+    BlankControlBytes(filled);
+    AppendFill(filled, fill_width_, fill_text_, page_.column);
+    line_buffer_ += filled;
+    placed = filled.size();
     fill_text_.clear();
     fill_width_ = 0;
   }
-  line_buffer_ += text;
-  page_.column = Add16(page_.column, static_cast<int64_t>(text.size()));
+  page_.column = Add16(page_.column, static_cast<int64_t>(placed));
   if (count != 0) {
     SendLine(count);
     Settle();

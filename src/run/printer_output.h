@@ -30,7 +30,7 @@ class PrinterOutput {
 
   // Places `text` at `column` (from 1, never left of what is already placed) on the printed
   // line; a `count` other than 0 sends the line followed by that many line ends.
-  void PrintText(int16_t column, std::string text, int16_t count);
+  void PrintText(int16_t column, std::string_view text, int16_t count);
 
   // An attribute command: the letters after "*", trimmed and upper-cased.
   void AttrCommand(std::string_view letters);
