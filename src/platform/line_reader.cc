@@ -5,15 +5,17 @@
 namespace zul {
 namespace {
 
-constexpr size_t kChunk = 64 * 1024;
+// System calls are dear; a quarter megabyte per read keeps their number low.
+constexpr size_t kChunk = 256 * 1024;
 constexpr char kEndOfFile = 26;
 
-// The first CR or LF in [begin, end), or end.
+// The first CR or LF in [begin, end), or end. Command lines are short, so a plain loop that
+// passes every byte above CR at once beats searching twice.
 const char* FindLineEnd(const char* begin, const char* end) {
-  const char* cr = static_cast<const char*>(std::memchr(begin, '\r', end - begin));
-  const char* limit = cr != nullptr ? cr : end;
-  const char* lf = static_cast<const char*>(std::memchr(begin, '\n', limit - begin));
-  return lf != nullptr ? lf : limit;
+  for (const char* p = begin; p < end; ++p) {
+    if (static_cast<unsigned char>(*p) <= '\r' && (*p == '\r' || *p == '\n')) return p;
+  }
+  return end;
 }
 
 }  // namespace

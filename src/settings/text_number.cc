@@ -23,36 +23,67 @@ double RadixNumber(std::string_view digits, int base) {
   return value;
 }
 
-}  // namespace
-
-double TextToNumber(std::string_view text) {
+size_t SkipLeadingBlanks(std::string_view text) {
   size_t i = 0;
   while (i < text.size() &&
          (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
     ++i;
   }
+  return i;
+}
+
+// A plain integer from position `i` on: a sign, at most 15 digits, and nothing after them that
+// would continue the number. Plain integers are by far the most common numbers in command files.
+bool PlainInteger(std::string_view text, size_t i, int64_t* value) {
+  bool negative = i < text.size() && text[i] == '-';
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  size_t first_digit = i;
+  int64_t magnitude = 0;
+  while (i < text.size() && i - first_digit < 15 && text[i] >= '0' && text[i] <= '9') {
+    magnitude = magnitude * 10 + (text[i++] - '0');
+  }
+  if (i == first_digit) return false;
+  if (i < text.size()) {
+    char c = text[i];
+    if ((c >= '0' && c <= '9') || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd') {
+      return false;
+    }
+  }
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
+int16_t TextToInt16(std::string_view text) {
+  int64_t value;
+  if (PlainInteger(text, SkipLeadingBlanks(text), &value)) {
+    return value >= -32768 && value <= 32767 ? static_cast<int16_t>(value) : int16_t{-32768};
+  }
+  return ToInt16Clamped(TextToNumber(text));
+}
+
+double TextToNumber(std::string_view text) {
+  size_t i = SkipLeadingBlanks(text);
   if (i + 1 < text.size() && text[i] == '&') {
     switch (text[i + 1]) {
-      case 'H': case 'h': return RadixNumber(text.substr(i + 2), 16);
-      case 'O': case 'o': case 'Q': case 'q': return RadixNumber(text.substr(i + 2), 8);
-      case 'B': case 'b': return RadixNumber(text.substr(i + 2), 2);
-      default: return 0;
+      case 'H':
+      case 'h':
+        return RadixNumber(text.substr(i + 2), 16);
+      case 'O':
+      case 'o':
+      case 'Q':
+      case 'q':
+        return RadixNumber(text.substr(i + 2), 8);
+      case 'B':
+      case 'b':
+        return RadixNumber(text.substr(i + 2), 2);
+      default:
+        return 0;
     }
   }
-  // Plain integers, by far the most common numbers in command files, need no strtod.
-  {
-    size_t k = i;
-    bool negative = k < text.size() && text[k] == '-';
-    if (k < text.size() && (text[k] == '-' || text[k] == '+')) ++k;
-    size_t first_digit = k;
-    int64_t value = 0;
-    while (k < text.size() && k - first_digit < 15 && text[k] >= '0' && text[k] <= '9') {
-      value = value * 10 + (text[k++] - '0');
-    }
-    bool ends_here = k == text.size() || (std::string_view(".0123456789EeDd").find(text[k]) ==
-                                           std::string_view::npos);
-    if (k > first_digit && ends_here) return static_cast<double>(negative ? -value : value);
-  }
+  int64_t plain;
+  if (PlainInteger(text, i, &plain)) return static_cast<double>(plain);
   // Collect the longest prefix that forms a number and let strtod read it ("D" becomes "E").
   std::string number;
   auto is_digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };

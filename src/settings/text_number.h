@@ -19,7 +19,8 @@ int16_t ToInt16Clamped(double value);
 // Rounded to 16 bits; only the low 16 bits of the rounded value are kept.
 int16_t ToInt16Wrapped(double value);
 
-inline int16_t TextToInt16(std::string_view text) { return ToInt16Clamped(TextToNumber(text)); }
+// The leading number of `text`, rounded to 16 bits as ToInt16Clamped does.
+int16_t TextToInt16(std::string_view text);
 inline int16_t TextToInt16Wrapped(std::string_view text) {
   return ToInt16Wrapped(TextToNumber(text));
 }
