@@ -36,6 +36,7 @@ std::string TerminalInput::ReadKey(bool mouse_reporting) {
   decoder_.Settle(clock_.NowMillis());
   while (decoder_.HasInput()) {
     DecodedInput input = decoder_.TakeInput();
+    const bool modifiers_changed = !(input.modifiers == modifiers_);
     modifiers_ = input.modifiers;
     if (input.mouse) {
       if (!mouse_reporting) continue;
@@ -43,6 +44,10 @@ std::string TerminalInput::ReadKey(bool mouse_reporting) {
       mouse_column_ = input.mouse_column;
     }
     if (!input.key.empty()) return input.key;
+    // A change of the modifier keys alone is a read of its own, so that a caller watching them
+    // sees every state: keypad composition ends when left Alt is let go, even when the next
+    // press of it has already arrived.
+    if (modifiers_changed) return std::string();
   }
   return ended() ? std::string("\x1b") : std::string();
 }
