@@ -8,26 +8,13 @@
 
 #include <cerrno>
 
+#include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
 #include "platform/line_reader.h"
 
 namespace zul {
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 class DescriptorSource : public ByteSource {
  public:
@@ -88,13 +75,6 @@ class PosixBinaryFile : public BinaryFile {
  private:
   Descriptor fd_;
 };
-
-int OpenRetrying(const std::string& path, int flags, mode_t mode = 0666) {
-  for (;;) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EINTR) return fd;
-  }
-}
 
 }  // namespace
 

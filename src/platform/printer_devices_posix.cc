@@ -15,131 +15,16 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
 #include "platform/spawn_attributes_posix.h"
+#include "platform/write_waiting_posix.h"
 
 extern char** environ;
 
 namespace zul {
 namespace {
-
-class Descriptor {
- public:
-  Descriptor() = default;
-  ~Descriptor() { Reset(); }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes the descriptor held; returns the errno of a failed close, 0 otherwise.
-  int Reset(int fd = -1) {
-    int error = 0;
-    // close() is not retried on EINTR: on Linux the descriptor is gone either way.
-    if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) error = errno;
-    fd_ = fd;
-    return error;
-  }
-
- private:
-  int fd_ = -1;
-};
-
-// A span of time that starts again whenever the device makes progress.
-class Deadline {
- public:
-  explicit Deadline(int seconds) : span_ms_(std::max(seconds, 1) * int64_t{1000}) { Restart(); }
-  void Restart() { end_ms_ = NowMillis() + span_ms_; }
-  // Milliseconds left, 0 once passed.
-  int LeftMillis() const {
-    int64_t left = end_ms_ - NowMillis();
-    return static_cast<int>(std::clamp<int64_t>(left, 0, INT32_MAX));
-  }
-
- private:
-  static int64_t NowMillis() {
-    using std::chrono::steady_clock;
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               steady_clock::now().time_since_epoch())
-        .count();
-  }
-
-  int64_t span_ms_;
-  int64_t end_ms_ = 0;
-};
-
-enum class Readiness { kReady, kTrouble, kDeadlinePassed };
-
-// Waits for `events` on `fd` until the deadline. kTrouble: the descriptor reports an error or a
-// hang-up instead, which the next call on it should tell. A descriptor that keeps saying "try
-// again" after that is waited for in short pauses, so that waiting does not spin.
-Readiness WaitReady(int fd, short events, const Deadline& deadline, Readiness before) {
-  for (;;) {
-    int left = deadline.LeftMillis();
-    if (left == 0) return Readiness::kDeadlinePassed;
-    if (before == Readiness::kTrouble) {
-      ::poll(nullptr, 0, std::min(left, 100));
-      return Readiness::kTrouble;
-    }
-    pollfd watch = {fd, events, 0};
-    int ready = ::poll(&watch, 1, left);
-    if (ready > 0) return (watch.revents & events) ? Readiness::kReady : Readiness::kTrouble;
-    if (ready < 0 && errno != EINTR) return Readiness::kTrouble;
-  }
-}
-
-struct WriteOutcome {
-  enum Kind { kDone, kError, kNoProgress, kNothingTaken };
-  Kind kind = kDone;
-  int error = 0;
-};
-
-// Writes all of `bytes`, counting in `taken` what went out. A descriptor that says "try again"
-// is waited for until `timeout_seconds` pass without progress.
-WriteOutcome WriteWaiting(int fd, std::string_view bytes, size_t* taken, int timeout_seconds,
-                          bool socket) {
-  Deadline deadline(timeout_seconds);
-  Readiness readiness = Readiness::kReady;
-  while (*taken < bytes.size()) {
-    const char* from = bytes.data() + *taken;
-    size_t size = bytes.size() - *taken;
-    ssize_t put = socket ? ::send(fd, from, size, MSG_NOSIGNAL) : ::write(fd, from, size);
-    if (put > 0) {
-      *taken += static_cast<size_t>(put);
-      deadline.Restart();
-      readiness = Readiness::kReady;
-      continue;
-    }
-    if (put == 0) return {WriteOutcome::kNothingTaken, 0};
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return {WriteOutcome::kError, errno};
-    readiness = WaitReady(fd, POLLOUT, deadline, readiness);
-    if (readiness == Readiness::kDeadlinePassed) return {WriteOutcome::kNoProgress, 0};
-  }
-  return {};
-}
-
-int OutcomeFault(FaultSource source, const WriteOutcome& outcome) {
-  switch (outcome.kind) {
-    case WriteOutcome::kDone:
-      return fault::kNone;
-    case WriteOutcome::kError:
-      return FaultFromErrno(source, outcome.error);
-    case WriteOutcome::kNoProgress:
-      return FaultFromCondition(source, FaultCondition::kNoProgress);
-    case WriteOutcome::kNothingTaken:
-      return FaultFromCondition(source, FaultCondition::kNothingTaken);
-  }
-  return fault::kPathAccess;
-}
-
-int OpenRetrying(const std::string& path, int flags) {
-  for (;;) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EINTR) return fd;
-  }
-}
 
 bool FolderOfPathExists(const std::string& path) {
   size_t slash = path.rfind('/');
