@@ -1,12 +1,15 @@
 #include "platform/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zul {
 namespace {
 
-// System calls are dear; a quarter megabyte per read keeps their number low.
-constexpr size_t kChunk = 256 * 1024;
+// Small files (profiles) are read in a small piece; a long command file in large ones, since
+// system calls are dear.
+constexpr size_t kFirstChunk = 16 * 1024;
+constexpr size_t kLargestChunk = 256 * 1024;
 constexpr char kEndOfFile = 26;
 
 // The first CR or LF in [begin, end), or end. Command lines are short, so a plain loop that
@@ -22,29 +25,40 @@ const char* FindLineEnd(const char* begin, const char* end) {
 
 bool LineReader::Fill() {
   if (ended_) return false;
+  // Keep the unread bytes (a line in progress) at the front.
   if (pos_ > 0) {
-    buffer_.erase(0, pos_);
+    std::memmove(storage_.get(), storage_.get() + pos_, size_ - pos_);
+    size_ -= pos_;
     pos_ = 0;
   }
-  size_t old_size = buffer_.size();
-  buffer_.resize(old_size + kChunk);
-  size_t got = source_.Read(buffer_.data() + old_size, kChunk);
-  buffer_.resize(old_size + got);
+  size_t chunk = total_read_ < kFirstChunk     ? kFirstChunk
+                 : total_read_ < kLargestChunk ? total_read_
+                                               : kLargestChunk;
+  if (capacity_ - size_ < chunk) {
+    size_t capacity = std::max(capacity_ * 2, size_ + chunk);
+    std::unique_ptr<char[]> grown(new char[capacity]);
+    if (size_ > 0) std::memcpy(grown.get(), storage_.get(), size_);
+    storage_ = std::move(grown);
+    capacity_ = capacity;
+  }
+  size_t got = source_.Read(storage_.get() + size_, chunk);
   if (got == 0) {
     ended_ = true;
     return false;
   }
+  total_read_ += got;
   // Ctrl-Z ends the data: cut there and read no further.
-  const void* eof = std::memchr(buffer_.data() + old_size, kEndOfFile, got);
+  const void* eof = std::memchr(storage_.get() + size_, kEndOfFile, got);
+  size_ += got;
   if (eof != nullptr) {
-    buffer_.resize(static_cast<const char*>(eof) - buffer_.data());
+    size_ = static_cast<size_t>(static_cast<const char*>(eof) - storage_.get());
     ended_ = true;
   }
   return true;
 }
 
 bool LineReader::AtEnd() {
-  while (pos_ >= buffer_.size()) {
+  while (pos_ >= size_) {
     if (!Fill()) return true;
   }
   return false;
@@ -55,33 +69,31 @@ bool LineReader::ReadLine(std::string_view* line) {
   // Fill keeps the unread data at the front, so the line stays in one piece as chunks arrive.
   size_t scanned = 0;
   for (;;) {
-    const char* begin = buffer_.data() + pos_;
-    const char* end = buffer_.data() + buffer_.size();
+    const char* begin = Data() + pos_;
+    const char* end = Data() + size_;
     const char* stop = FindLineEnd(begin + scanned, end);
     if (stop < end) {
       size_t length = static_cast<size_t>(stop - begin);
+      bool cr = *stop == '\r';
       pos_ += length + 1;
-      // The LF of a CR LF may sit in the next chunk; peeking may move the buffer.
-      if (*stop == '\r') {
-        if (pos_ >= buffer_.size()) {
-          size_t start = pos_ - length - 1;
-          pos_ = start;  // keep the line in the buffer while reading on
-          bool more = Fill();
-          start = pos_;
-          pos_ = start + length + 1;
-          if (more && buffer_[pos_] == '\n') ++pos_;
-          *line = std::string_view(buffer_.data() + start, length);
-          return true;
-        }
-        if (buffer_[pos_] == '\n') ++pos_;
+      if (cr && pos_ >= size_) {
+        // The LF of a CR LF may sit in the next chunk: read on with the line kept in front.
+        pos_ -= length + 1;
+        bool more = Fill();
+        size_t start = pos_;
+        pos_ = start + length + 1;
+        if (more && pos_ < size_ && Data()[pos_] == '\n') ++pos_;
+        *line = std::string_view(Data() + start, length);
+        return true;
       }
+      if (cr && Data()[pos_] == '\n') ++pos_;
       *line = std::string_view(begin, length);
       return true;
     }
     scanned = static_cast<size_t>(end - begin);
     if (!Fill()) {
-      *line = std::string_view(buffer_.data() + pos_, scanned);
-      pos_ = buffer_.size();
+      *line = std::string_view(Data() + pos_, scanned);
+      pos_ = size_;
       return true;
     }
   }

@@ -2,6 +2,7 @@
 #define ZUL_PLATFORM_LINE_READER_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -33,9 +34,15 @@ class LineReader {
   // Reads more data after what is buffered, dropping what was consumed; false at the end.
   bool Fill();
 
+  const char* Data() const { return storage_.get(); }
+
   ByteSource& source_;
-  std::string buffer_;
+  // Read bytes live in [0, size_), unread ones from pos_ on. Never zero-filled: reads overwrite.
+  std::unique_ptr<char[]> storage_;
+  size_t capacity_ = 0;
+  size_t size_ = 0;
   size_t pos_ = 0;
+  size_t total_read_ = 0;
   bool ended_ = false;
 };
 
