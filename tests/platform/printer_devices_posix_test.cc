@@ -219,6 +219,24 @@ TEST_F(PosixPrinterDevicesTest, CommandGetsTheBytesOnItsInput) {
                 big + AllByteValues());
 }
 
+TEST_F(PosixPrinterDevicesTest, CatWritingAFileGetsTheBytesOnItsInput) {
+  // The port starts no shell; a command line that wants one names it.
+  auto port = OpenCommand("sh -c \"exec cat > '" + temp_.path() + "cat.prn'\"");
+  EXPECT_EQ(WriteTo(*port,
+                    "\x1b"
+                    "E"
+                    "Total\r\n\f")
+                .fault,
+            0);
+  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, 0);
+  EXPECT_EQ(port->Close(), 0);
+  EXPECT_EQ(temp_.Read("cat.prn"),
+            "\x1b"
+            "E"
+            "Total\r\n\f" +
+                AllByteValues());
+}
+
 TEST_F(PosixPrinterDevicesTest, CommandThatEndsAtOnceTakesNoMore) {
   auto port = OpenCommand("true");
   std::string listing(1 << 20, 'x');
