@@ -58,7 +58,9 @@ void RunCommandFile(Session& session) {
       default:
         break;
     }
-    if (command.kind == CommandLine::Kind::kData && output.AbandonRequested()) break;
+    // The user abandons at a data line, but buffered output may bring the fault to light only at
+    // a later data or PAGE line; the run ends there as it would have right after that line.
+    if (output.AbandonRequested()) break;
     status.ShowCounters(output.page_state());
   }
   commands.reset();

@@ -122,6 +122,21 @@ TEST_F(CommandFileTest, EscAbandonsTheRunButStillFinishesAndSendsMail) {
   EXPECT_EQ(t_.processes.started(), std::vector<std::string>{"/bin/ZULEML"});
 }
 
+TEST_F(CommandFileTest, NoLineIsHandledAfterAnAbandonFoundAtAPageEnd) {
+  // The long page end of the second PAGE line fills the output enough to send it, so the fault
+  // of line "a" is met there. The run must end as if Esc came right after that line: the next
+  // PAGE and "b" never happen, and the final page end sends the kept line "a" and 29999 line
+  // ends.
+  t_.files.AddFile("/s/zulprint.tmp", "PAGE 30000\r\n1,a,1\r\nPAGE 30000\r\nPAGE 66\r\n1,b,1\r\n");
+  t_.printers.FailWrite({1, 27, 0, 1});
+  t_.console.QueueKeys("\x1b");
+  Run();
+  std::string expected = "a";
+  for (int i = 0; i < 29999; ++i) expected += "\r\n";
+  EXPECT_EQ(t_.printers.output(), expected);
+  EXPECT_EQ(t_.console.alerts(), 1);
+}
+
 TEST_F(CommandFileTest, MissingCommandFileStillOpensAndClosesTheDevice) {
   Run();
   EXPECT_EQ(t_.printers.output(), "");
