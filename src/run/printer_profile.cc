@@ -71,7 +71,13 @@ PrinterProfile ParsePrinterProfile(std::string_view file, char device_code) {
 
 PrinterProfile LoadPrinterProfile(FileSystem& files, const std::string& path, char device_code) {
   std::unique_ptr<BinaryFile> file = files.OpenBinary(path);
-  if (!file) return PrinterProfile();
+  if (!file) {
+    // Opening for writing too is only there to create a missing file; a file that may only be
+    // read is still read.
+    std::string bytes;
+    if (!files.ReadAll(path, &bytes)) return PrinterProfile();
+    return ParsePrinterProfile(bytes, device_code);
+  }
   int64_t size = file->Size();
   std::string bytes(size > 0 ? std::min(static_cast<size_t>(size), kPrinterProfileReach) : 0, '\0');
   bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));

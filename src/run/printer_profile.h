@@ -44,7 +44,8 @@ PrinterProfile ParsePrinterProfile(std::string_view file, char device_code);
 inline constexpr size_t kPrinterProfileReach = 10 + 8 * (2 + 99 * (2 + 99)) + 2 + 12 * (2 + 99);
 
 // Reads "Printer.cfg" at `path` for `device_code`. Opening the file creates it empty when it is
-// missing; a file that cannot be opened gives empty sequences.
+// missing; a file that may only be read is still read, and one that cannot be read gives empty
+// sequences.
 PrinterProfile LoadPrinterProfile(FileSystem& files, const std::string& path, char device_code);
 
 // The five sequences that the reset marker stands for, run together.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/files_memory.h"
@@ -114,6 +115,21 @@ TEST(LoadPrinterProfile, ReadsTheFileIgnoringCase) {
   files.AddDirectory("/term/");
   files.AddFile("/term/PRINTER.CFG", "02ab");
   EXPECT_EQ(LoadPrinterProfile(files, "/term/Printer.cfg", '1')[kPitch10], "ab");
+}
+
+// Files that may be read but not written, as a shared terminal folder may hold them.
+class ReadOnlyFileSystem : public MemoryFileSystem {
+ public:
+  std::unique_ptr<BinaryFile> OpenBinary(const std::string&) override { return nullptr; }
+};
+
+TEST(LoadPrinterProfile, ReadsAFileThatCannotBeWritten) {
+  ReadOnlyFileSystem files;
+  files.AddDirectory("/term/");
+  files.AddFile("/term/Printer.cfg", "02ab03cde");
+  PrinterProfile profile = LoadPrinterProfile(files, "/term/Printer.cfg", '1');
+  EXPECT_EQ(profile[kPitch10], "ab");
+  EXPECT_EQ(profile[kPitch12], "cde");
 }
 
 TEST(ResetSequence, RunsTheFiveResetSequencesTogether) {
