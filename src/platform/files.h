@@ -40,8 +40,12 @@ class FileSystem {
   virtual std::unique_ptr<TextFile> OpenText(const std::string& path) = 0;
   // Opens for reading and writing, creating the file empty when it is missing; nullptr on failure.
   virtual std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) = 0;
+  // At most `max_bytes` from the start of a file, or false when it cannot be read.
+  virtual bool ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) = 0;
   // Whole contents of a file, or false when it cannot be read.
-  virtual bool ReadAll(const std::string& path, std::string* contents) = 0;
+  bool ReadAll(const std::string& path, std::string* contents) {
+    return ReadPrefix(path, std::string::npos, contents);
+  }
   // Replaces the file's contents; returns a fault number.
   virtual int WriteAll(const std::string& path, std::string_view contents) = 0;
   virtual bool Remove(const std::string& path) = 0;

@@ -92,13 +92,14 @@ std::unique_ptr<BinaryFile> MemoryFileSystem::OpenBinary(const std::string& path
   return std::make_unique<MemoryBinaryFile>(files_[Resolve(path)]);
 }
 
-bool MemoryFileSystem::ReadAll(const std::string& path, std::string* contents) {
+bool MemoryFileSystem::ReadPrefix(const std::string& path, size_t max_bytes,
+                                  std::string* contents) {
   auto it = files_.find(Resolve(path));
   if (it == files_.end()) {
     contents->clear();
     return false;
   }
-  *contents = it->second;
+  *contents = it->second.substr(0, max_bytes);
   return true;
 }
 

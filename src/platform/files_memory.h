@@ -15,13 +15,15 @@ class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<TextFile> OpenText(const std::string& path) override;
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) override;
-  bool ReadAll(const std::string& path, std::string* contents) override;
+  bool ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) override;
   int WriteAll(const std::string& path, std::string_view contents) override;
   bool Remove(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
   std::string Resolve(const std::string& path) override;
 
-  void AddFile(const std::string& path, std::string contents) { files_[path] = std::move(contents); }
+  void AddFile(const std::string& path, std::string contents) {
+    files_[path] = std::move(contents);
+  }
   void AddDirectory(const std::string& path) { directories_.insert(path); }
   bool Exists(const std::string& path) { return files_.count(Resolve(path)) > 0; }
   // Contents of a file, empty when missing.

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/descriptor_posix.h"
@@ -113,13 +114,17 @@ std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path)
   return std::make_unique<PosixBinaryFile>(fd);
 }
 
-bool PosixFileSystem::ReadAll(const std::string& path, std::string* contents) {
+bool PosixFileSystem::ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) {
   contents->clear();
   int fd = OpenRetrying(Resolve(path), O_RDONLY);
   if (fd < 0) return false;
   DescriptorSource source(fd);
   char buffer[64 * 1024];
-  while (size_t got = source.Read(buffer, sizeof buffer)) contents->append(buffer, got);
+  while (contents->size() < max_bytes) {
+    size_t got = source.Read(buffer, std::min(sizeof buffer, max_bytes - contents->size()));
+    if (got == 0) break;
+    contents->append(buffer, got);
+  }
   return true;
 }
 

@@ -75,7 +75,7 @@ PrinterProfile LoadPrinterProfile(FileSystem& files, const std::string& path, ch
     // Opening for writing too is only there to create a missing file; a file that may only be
     // read is still read.
     std::string bytes;
-    if (!files.ReadAll(path, &bytes)) return PrinterProfile();
+    if (!files.ReadPrefix(path, kPrinterProfileReach, &bytes)) return PrinterProfile();
     return ParsePrinterProfile(bytes, device_code);
   }
   int64_t size = file->Size();
