@@ -17,7 +17,9 @@ TerminalConsole::TerminalConsole(Clock& clock, TerminalCharset charset, int inpu
     : clock_(clock),
       charset_(std::move(charset)),
       modes_(input_fd, output_fd),
-      input_(clock, charset_, input_fd) {}
+      input_(clock, charset_, input_fd) {
+  input_.SetWakeFd(modes_.WakeFd());
+}
 
 TerminalConsole::~TerminalConsole() {
   if (modes_.taken()) Draw();
@@ -129,7 +131,20 @@ std::string TerminalConsole::ReadKey() {
 
 bool TerminalConsole::WaitForInput(int timeout_millis) {
   Draw();
-  return input_.WaitForInput(timeout_millis, [this] { Draw(); });
+  // A resize or a resume shows through the wake pipe at once; looking again every tenth of a
+  // second as well bounds how long its repaint can wait if a signal ever slips past the wait.
+  constexpr int kLookAgainMillis = 100;
+  const int64_t start = clock_.NowMillis();
+  for (;;) {
+    int slice = kLookAgainMillis;
+    if (timeout_millis >= 0) {
+      const int64_t left = start + timeout_millis - clock_.NowMillis();
+      if (left <= 0) return false;
+      slice = static_cast<int>(std::min<int64_t>(slice, left));
+    }
+    if (input_.WaitForInput(slice, [this] { Draw(); })) return true;
+    Draw();
+  }
 }
 
 void TerminalConsole::SetMouseReporting(bool on) {

@@ -13,10 +13,16 @@ TerminalInput::TerminalInput(Clock& clock, const TerminalCharset& charset, int f
 
 bool TerminalInput::Pump(int timeout_millis) {
   if (fd_ < 0) return true;
-  pollfd request{fd_, POLLIN, 0};
-  const int ready = poll(&request, 1, timeout_millis);
+  pollfd requests[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  const int ready = poll(requests, wake_fd_ >= 0 ? 2 : 1, timeout_millis);
   if (ready == 0) return true;
   if (ready < 0) return errno != EINTR;
+  if (wake_fd_ >= 0 && (requests[1].revents & POLLIN)) {
+    char drained[64];
+    while (read(wake_fd_, drained, sizeof(drained)) > 0) {
+    }
+    return false;
+  }
   char buffer[4096];
   const ssize_t got = read(fd_, buffer, sizeof(buffer));
   if (got > 0) {

@@ -29,6 +29,8 @@ class TerminalInput {
   bool Pump(int timeout_millis);
 
   bool ended() const { return fd_ < 0; }
+  // A descriptor that, when readable, breaks a wait as a signal does (it is drained then).
+  void SetWakeFd(int fd) { wake_fd_ = fd; }
   KeyDecoder& decoder() { return decoder_; }
   const ModifierState& modifiers() const { return modifiers_; }
   int mouse_row() const { return mouse_row_; }
@@ -38,6 +40,7 @@ class TerminalInput {
   Clock& clock_;
   KeyDecoder decoder_;
   int fd_;
+  int wake_fd_ = -1;
   ModifierState modifiers_;
   int mouse_row_ = 0;
   int mouse_column_ = 0;

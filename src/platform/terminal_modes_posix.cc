@@ -1,5 +1,6 @@
 #include "platform/terminal_modes_posix.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -47,6 +48,9 @@ struct SharedState {
   volatile sig_atomic_t mouse_on = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
+  // A byte here wakes a wait that began before a handler set one of the flags above.
+  int wake_read = -1;
+  int wake_write = -1;
 };
 SharedState shared;
 
@@ -71,6 +75,14 @@ void GiveBack() {
   tcsetattr(shared.input_fd, TCSANOW, &shared.saved);
 }
 
+// Async-signal-safe: one byte, dropped when the pipe is full (a wake is already pending then).
+void Wake() {
+  if (shared.wake_write < 0) return;
+  const char byte = 1;
+  ssize_t ignored = write(shared.wake_write, &byte, 1);
+  (void)ignored;
+}
+
 void TakeAgain() {
   if (!shared.wanted) return;
   // A program continued in the background would be stopped again by touching the terminal.
@@ -83,6 +95,7 @@ void TakeAgain() {
     if (shared.mouse_on) WriteAll(kModes.mouse_on);
   }
   shared.resumed = 1;
+  Wake();
 }
 
 void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
@@ -120,7 +133,12 @@ void OnContinue(int) {
   errno = saved_errno;
 }
 
-void OnResize(int) { shared.resized = 1; }
+void OnResize(int) {
+  const int saved_errno = errno;
+  shared.resized = 1;
+  Wake();
+  errno = saved_errno;
+}
 
 void Install(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
@@ -160,6 +178,11 @@ TerminalModes::TerminalModes(int input_fd, int output_fd) : output_fd_(output_fd
   Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);
 
+  int wake[2];
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) == 0) {
+    shared.wake_read = wake[0];
+    shared.wake_write = wake[1];
+  }
   tcsetattr(input_fd, TCSADRAIN, &shared.raw);
   shared.wanted = 1;
   shared.active = 1;
@@ -181,6 +204,11 @@ TerminalModes::~TerminalModes() {
   shared.keyboard_on = 0;
   shared.mouse_on = 0;
   shared.input_fd = shared.output_fd = -1;
+  if (shared.wake_read >= 0) {
+    close(shared.wake_read);
+    close(shared.wake_write);
+    shared.wake_read = shared.wake_write = -1;
+  }
 }
 
 void TerminalModes::Release() {
@@ -224,6 +252,8 @@ bool TerminalModes::TakeResized() {
   shared.resized = 0;
   return true;
 }
+
+int TerminalModes::WakeFd() const { return taken_ ? shared.wake_read : -1; }
 
 bool TerminalModes::TakeResumed() {
   if (!shared.resumed) return false;

@@ -22,6 +22,9 @@ class TerminalModes {
   TerminalModes& operator=(const TerminalModes&) = delete;
 
   bool taken() const { return taken_; }
+  // Readable whenever a resize or a resume may need a repaint, so that a wait can watch it with
+  // the input and never sleep through a signal that came just before it; -1 when not taken.
+  int WakeFd() const;
 
   // Gives the terminal back while another program uses it, and takes it again.
   void Release();
