@@ -9,8 +9,8 @@
 #include "platform/files_memory.h"
 #include "platform/printer_port.h"
 #include "run/print_run.h"
-#include "screen/screen_buffer.h"
-#include "session/session.h"
+#include "console/screen_buffer.h"
+#include "run/session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;

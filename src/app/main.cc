@@ -9,7 +9,7 @@
 #include "platform/printer_devices_posix.h"
 #include "platform/process_posix.h"
 #include "run/print_run.h"
-#include "session/session.h"
+#include "run/session.h"
 
 // Command-line arguments are not read: the calling program hands everything over through the
 // session's files and environment.

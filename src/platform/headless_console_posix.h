@@ -6,8 +6,8 @@
 #include "platform/clock.h"
 #include "platform/system_console.h"
 #include "platform/terminal_input_posix.h"
-#include "screen/screen_buffer.h"
-#include "screen/terminal_charset.h"
+#include "console/screen_buffer.h"
+#include "console/terminal_charset.h"
 
 namespace zul {
 

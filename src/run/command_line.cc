@@ -1,7 +1,7 @@
 #include "run/command_line.h"
 
-#include "settings/ascii_text.h"
-#include "settings/text_number.h"
+#include "util/ascii_text.h"
+#include "util/text_number.h"
 
 namespace zul {
 namespace {

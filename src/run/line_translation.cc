@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "run/mode_markers.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {
@@ -68,9 +69,7 @@ void AddMarker(uint8_t code, const ControlSequences& sequences, LineFlags& flags
 
 void TranslateLine(std::string_view line, const ControlSequences& sequences, PrinterStream& out,
                    bool armed) {
-  size_t last = line.find_last_not_of(' ');
-  std::string_view shown =
-      last == std::string_view::npos ? line.substr(0, 0) : line.substr(0, last + 1);
+  const std::string_view shown = WithoutTrailingBlanks(line);
   LineFlags flags;
   size_t i = 0;
   while (i < shown.size()) {

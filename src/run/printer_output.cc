@@ -4,7 +4,7 @@
 #include "run/line_text.h"
 #include "run/output_device.h"
 #include "run/printer_profile.h"
-#include "screen/colour_scheme.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {

@@ -10,7 +10,7 @@
 #include "run/mode_markers.h"
 #include "run/page_state.h"
 #include "run/printer_stream.h"
-#include "session/session.h"
+#include "run/session.h"
 
 namespace zul {
 

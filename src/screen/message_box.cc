@@ -6,21 +6,17 @@
 #include "screen/colour_scheme.h"
 #include "screen/paragraph.h"
 #include "screen/window_stack.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {
 
 constexpr int kLineWidth = 76;
 
-std::string_view WithoutTrailingBlanks(std::string_view line) {
-  size_t end = line.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
-}
-
 }  // namespace
 
-void ShowMessageBox(Session& session, int row, std::string_view message) {
-  ApplyAttrCode(session, "+rh");
+void ShowMessageBox(const ScreenContext& screen, int row, std::string_view message) {
+  ApplyAttrCode(screen, "+rh");
   std::string formatted(message);
   FormatParagraph(formatted, 0, kLineWidth, "i");
   std::vector<std::string_view> lines;
@@ -29,7 +25,7 @@ void ShowMessageBox(Session& session, int row, std::string_view message) {
   }
   const int n = static_cast<int>(lines.size());
 
-  Console& console = session.platform.console;
+  Console& console = screen.console;
   int top = row - (n + 1) / 2 - 2;
   if (top < 1) top = 1;
   int bottom = top + n + 1;
@@ -38,7 +34,7 @@ void ShowMessageBox(Session& session, int row, std::string_view message) {
     top = bottom - n - 1;
     if (top < 1) {
       console.ReportMessage(message);
-      ApplyAttrCode(session, "-");
+      ApplyAttrCode(screen, "-");
       return;
     }
   }
@@ -50,14 +46,14 @@ void ShowMessageBox(Session& session, int row, std::string_view message) {
   const int left = 41 - (longest + 1) / 2 - 2;
   const int right = 42 + longest / 2;
 
-  PushWindow(session, top, left, bottom, right);
-  DrawFrame(session, 1);
+  PushWindow(screen, top, left, bottom, right);
+  DrawFrame(screen, 1);
   for (int i = 1; i <= n; ++i) {
-    MoveCursorInWindow(session, i, 2);
+    MoveCursorInWindow(screen, i, 2);
     console.WriteText(lines[static_cast<size_t>(i - 1)]);
   }
   console.ReportMessage(message);
-  ApplyAttrCode(session, "-");
+  ApplyAttrCode(screen, "-");
 }
 
 }  // namespace zul

@@ -21,11 +21,11 @@ std::string MessageOfLines(int lines) {
 
 TEST(ShowMessageBox, OneLineSitsAboveTheRowInTheMiddle) {
   testing::TestSession t;
-  ApplyAttrCode(t.session, "n");
+  ApplyAttrCode(t.session.screen, "n");
   const std::string message = "Printer not ready: check it and press any key.";
   ASSERT_EQ(message.size(), 46u);
 
-  ShowMessageBox(t.session, 24, message);
+  ShowMessageBox(t.session.screen, 24, message);
 
   const ScreenBuffer& screen = t.console;
   EXPECT_EQ(screen.RowText(20), std::string(80, ' '));
@@ -61,7 +61,7 @@ TEST(ShowMessageBox, BreaksBeforeTheWordThatCrossesColumn76) {
   message += "s";
   ASSERT_EQ(message.size(), 100u);
 
-  ShowMessageBox(t.session, 24, message);
+  ShowMessageBox(t.session.screen, 24, message);
 
   const WindowState& window = t.session.windows;
   EXPECT_EQ(window.top, 21);
@@ -87,7 +87,7 @@ TEST(ShowMessageBox, RowsFollowTheLineCount) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "row " << c.row << ", " << c.lines << " lines");
     testing::TestSession t;
-    ShowMessageBox(t.session, c.row, MessageOfLines(c.lines));
+    ShowMessageBox(t.session.screen, c.row, MessageOfLines(c.lines));
     EXPECT_EQ(t.session.windows.depth, 1);
     EXPECT_EQ(t.session.windows.top, c.top);
     EXPECT_EQ(t.session.windows.bottom, c.bottom);
@@ -100,10 +100,10 @@ TEST(ShowMessageBox, RowsFollowTheLineCount) {
 TEST(ShowMessageBox, TooManyLinesShowNothing) {
   testing::TestSession t;
   t.console.MoveCursor(5, 6);
-  ApplyAttrCode(t.session, "u");
+  ApplyAttrCode(t.session.screen, "u");
   const std::string message = MessageOfLines(24);
 
-  ShowMessageBox(t.session, 24, message);
+  ShowMessageBox(t.session.screen, 24, message);
 
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.console.RowText(row), std::string(80, ' '));
   EXPECT_EQ(t.session.windows.depth, 0);
@@ -126,9 +126,9 @@ TEST(ShowMessageBox, PopRestoresWhatWasUnder) {
   std::vector<std::string> rows;
   for (int row = 1; row <= 25; ++row) rows.push_back(t.console.RowText(row));
 
-  ShowMessageBox(t.session, 24, "Paper out.");
+  ShowMessageBox(t.session.screen, 24, "Paper out.");
   EXPECT_NE(t.console.RowText(22), rows[21]);
-  PopWindow(t.session);
+  PopWindow(t.session.screen);
 
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(t.console.RowText(row), rows[static_cast<size_t>(row - 1)]);

@@ -1,7 +1,0 @@
-#include "popups/calendar.h"
-
-namespace zul {
-
-std::string Calendar(Session&) { return {}; }
-
-}  // namespace zul
