@@ -1,6 +1,7 @@
 #ifndef ZUL_RUN_SESSION_H_
 #define ZUL_RUN_SESSION_H_
 
+#include "locale/format_characters.h"
 #include "platform/platform.h"
 #include "popups/key_state.h"
 #include "screen/colour_state.h"
@@ -25,6 +26,7 @@ struct Session {
   ColourState colours;
   WindowState windows;
   KeyState keys;
+  FormatCharacters formats;
   ScreenContext screen{platform.console, platform.files, settings.TempDir, settings.Palette,
                        colours, windows};
 };
