@@ -185,8 +185,10 @@ CalculatorState ParseTapeFile(std::string_view bytes) {
   }
   if (lines.size() > 2) {
     FieldReader fields(lines[2]);
-    // A key's text form has at most two bytes; the saved key is never acted on.
-    if (std::optional<std::string_view> key = fields.Text()) state.last_key = key->substr(0, 2);
+    // A key's text form has at most two bytes, and a quote could not be written back.
+    if (std::optional<std::string_view> key = fields.Text()) {
+      state.last_key = key->substr(0, std::min<size_t>(2, key->find('"')));
+    }
     if (std::optional<std::string_view> pending = fields.Text()) {
       if (IsPending(*pending)) state.pending = *pending;
     }

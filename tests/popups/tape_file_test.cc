@@ -96,6 +96,11 @@ TEST(TapeFile, ReadsWhatItCanAndKeepsDefaultsForTheRest) {
          s.decimals = 15;
          s.last_key = "\0!"s;
        })},
+      {"a key holding a quote, which could not be written back", "\r\n\r\nF\"x,+\r\n",
+       with([](CalculatorState& s) {
+         s.last_key = "F";
+         s.pending = "+";
+       })},
       {"column beyond the screen, index below the tape", "80,1\r\n", with([](CalculatorState& s) {
          s.column = 55;
          s.first_shown = 2;
