@@ -124,7 +124,22 @@ TEST_F(ProgramStartTest, MissingMailSenderIsSkipped) {
   testing::ProgramResult result = Run();
   ASSERT_TRUE(result.exited) << testing::Describe(result);
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(dir_.Read("stderr.txt"), "");
+  // Only the missing command file is worth a line.
+  EXPECT_EQ(dir_.Read("stderr.txt"),
+            "zulprint: no print command file " + dir_.path() + "zulprint.tmp; nothing printed\n");
+}
+
+TEST_F(ProgramStartTest, MissingSessionFolderIsOneLine) {
+  testing::ProgramRun run;
+  run.program = ZULPRINT_BIN;
+  run.environment = {"PATH=/usr/bin:/bin", "ZULTMP=" + dir_.path() + "gone/", "TERM=dumb"};
+  run.working_dir = dir_.path();
+  run.stderr_path = dir_.path() + "stderr.txt";
+  testing::ProgramResult result = testing::RunProgram(run);
+  ASSERT_TRUE(result.exited) << testing::Describe(result);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(dir_.Read("stderr.txt"),
+            "zulprint: no session folder " + dir_.path() + "gone/; nothing printed\n");
 }
 
 }  // namespace
