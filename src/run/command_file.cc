@@ -1,4 +1,7 @@
 #include <memory>
+#include <optional>
+
+#include "platform/line_reader.h"
 
 #include "run/command_line.h"
 #include "run/device_map.h"
@@ -50,9 +53,13 @@ void RunCommandFile(Session& session) {
   bool print_enabled = true;
   output.ClearAbandonRequested();
   int16_t last_column = 0;
+  // Read in large blocks, line by line without a call through the file interface.
   const std::string command_path = temp_dir + "zulprint.tmp";
-  std::unique_ptr<TextFile> commands = files.OpenText(command_path);
-  if (!commands) {
+  std::unique_ptr<ByteSource> source = files.OpenBytes(command_path);
+  std::optional<LineReader> commands;
+  if (source) {
+    commands.emplace(*source, LineReader::Reads::kLargeBlocks);
+  } else {
     session.platform.console.ReportMessage(files.IsDirectory(temp_dir.empty() ? "." : temp_dir)
                                                ? MissingCommandFileLine(files.Resolve(command_path))
                                                : MissingSessionFolderLine(temp_dir));
@@ -73,7 +80,7 @@ void RunCommandFile(Session& session) {
         output.AttrCommand(command.letters);
         break;
       case CommandLine::Kind::kJus:
-        if (command.sets_fill) output.SetFill(command.fill_width, std::move(command.fill_text));
+        if (command.sets_fill) output.SetFill(command.fill_width, command.fill_text);
         break;
       case CommandLine::Kind::kData:
         if (command.has_column) last_column = command.column;
@@ -87,8 +94,9 @@ void RunCommandFile(Session& session) {
     if (output.AbandonRequested()) break;
     status.ShowCounters(output.page_state());
   }
-  const bool commands_found = commands != nullptr;
+  const bool commands_found = source != nullptr;
   commands.reset();
+  source.reset();
   // Faults in the last lines are answered while the status window still stands.
   output.SendWaitingOutput();
   status.Remove();
