@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "popups/user_formats.h"
+#include "locale/format_characters.h"
 
 namespace zul {
 namespace {
@@ -32,7 +32,7 @@ std::string CalculatorField(const PopupContext& context, double value, bool poin
   std::string mask = "-";
   mask += kIntegerMask.substr(kIntegerMask.size() - std::min(integer_width, kIntegerMask.size()));
   if (point) mask += '.' + std::string(static_cast<size_t>(decimals), '9');
-  return UserNumber(context, mask, value);
+  return FormatNumber(context.formats, context.env, context.files, mask, value);
 }
 
 void DrawCalculator(const PopupContext& context, const CalculatorState& state) {

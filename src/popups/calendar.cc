@@ -1,9 +1,9 @@
 #include "popups/calendar.h"
 
+#include "locale/format_characters.h"
 #include "popups/calendar_quarter.h"
 #include "popups/calendar_view.h"
 #include "popups/key_wait.h"
-#include "popups/user_formats.h"
 #include "screen/colour_scheme.h"
 #include "screen/window_stack.h"
 
@@ -40,8 +40,9 @@ std::string Calendar(const PopupContext& context) {
         DrawQuarter(context, calendar);
         break;
       case CalendarAction::kFinishDate:
-        result =
-            UserDate(context, PackedDateOf(calendar.year, calendar.month, calendar.day), 0, "dma");
+        result = FormatDate(context.formats, context.env, context.files,
+                            PackedDateOf(calendar.year, calendar.month, calendar.day), 0, "dma",
+                            context.settings.Language);
         done = true;
         break;
       case CalendarAction::kFinishEmpty:

@@ -1,8 +1,8 @@
 #include "popups/calendar_view.h"
 
 #include "locale/calendar_arithmetic.h"
+#include "locale/format_characters.h"
 #include "locale/upper_case.h"
-#include "popups/user_formats.h"
 #include "screen/colour_scheme.h"
 #include "screen/window_stack.h"
 
@@ -40,7 +40,9 @@ void DrawMonth(const PopupContext& context, const QuarterCalendar& calendar, int
   ApplyAttrCode(context.screen, "n");
   MoveCursorInWindow(context.screen, top, 1);
   context.screen.console.WriteBlanks(width);
-  const std::string title = UpperCaseOem(UserDate(context, first_day, 2, "m"));
+  const std::string title =
+      UpperCaseOem(FormatDate(context.formats, context.env, context.files,
+                              first_day, 2, "m", context.settings.Language));
   WriteAt(context, top, (width - static_cast<int>(title.size())) / 2 + 1, title);
 
   ApplyAttrCode(context.screen, "h");

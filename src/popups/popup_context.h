@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "locale/format_characters.h"
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/files.h"
 #include "popups/hot_key_popup.h"
 #include "popups/key_state.h"
@@ -12,14 +14,17 @@
 
 namespace zul {
 
-// What the pop-up tools work on: the screen, the key wait's state, the files and clock, and the
-// session settings (folders, working date, language). References only.
+// What the pop-up tools work on: the screen, the key wait's state, the environment, files and
+// clock, the session settings (folders, working date, language) and the user's format
+// characters, read when first needed. References only.
 struct PopupContext {
   ScreenContext screen;
   KeyState& keys;
+  const Environment& env;
   FileSystem& files;
   Clock& clock;
   const SessionSettings& settings;
+  FormatCharacters& formats;
 };
 
 // A pop-up tool (Calculator, Calendar) behind its hot key, run on `context`.

@@ -37,7 +37,8 @@ struct Session {
   FormatCharacters formats;
   ScreenContext screen{platform.console, platform.files, settings.TempDir, settings.Palette,
                        colours, windows};
-  PopupContext popups{screen, keys, platform.files, platform.clock, settings};
+  PopupContext popups{screen,          keys,     platform.env, platform.files,
+                      platform.clock, settings, formats};
   PopupTool calculator{Calculator, popups};
   PopupTool calendar{Calendar, popups};
 };

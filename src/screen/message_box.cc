@@ -33,7 +33,6 @@ void ShowMessageBox(const ScreenContext& screen, int row, std::string_view messa
     bottom = console.Rows();
     top = bottom - n - 1;
     if (top < 1) {
-      console.ReportMessage(message);
       ApplyAttrCode(screen, "-");
       return;
     }
@@ -52,7 +51,6 @@ void ShowMessageBox(const ScreenContext& screen, int row, std::string_view messa
     MoveCursorInWindow(screen, i, 2);
     console.WriteText(lines[static_cast<size_t>(i - 1)]);
   }
-  console.ReportMessage(message);
   ApplyAttrCode(screen, "-");
 }
 
