@@ -170,10 +170,11 @@ TEST_F(TerminalConsoleTest, DrawsWrittenCellsAndReadsKeys) {
   ASSERT_TRUE(session.WaitFor([&] { return ScreenDrawn(session); })) << session.output();
 
   // Not cleared: earlier output stays where the program wrote nothing.
-  EXPECT_EQ(session.RowText(1, 1, 13), "shell prompt$");
-  // The first text went where the terminal's cursor was, in light grey on black.
-  EXPECT_EQ(session.RowText(20, 5, 9), "Start");
-  ExpectColours(session, 20, 5, kGrey, kBlack);
+  EXPECT_EQ(session.RowText(1, 6, 13), " prompt$");
+  // The first text went to the top left, in light grey on black: start-up does not wait for
+  // the terminal to say where its cursor is.
+  EXPECT_EQ(session.RowText(1, 1, 5), "Start");
+  ExpectColours(session, 1, 1, kGrey, kBlack);
   ExpectColours(session, 2, 3, kWhite, kBlue);
   ExpectColours(session, 2, 8, kWhite, kBlue);
   EXPECT_EQ(session.RowText(5, 10, 13), "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x90\xe2\x95\x97");
@@ -232,7 +233,9 @@ TEST_F(TerminalConsoleTest, KeyboardProtocolWhenTheTerminalKnowsIt) {
   const termios before = session.Modes();
   session.Start();
   ASSERT_TRUE(session.WaitFor([&] { return ScreenDrawn(session); }));
-  EXPECT_NE(session.output().find("\x1b[>27u"), std::string::npos);
+  // Switched on when the reply comes, which start-up does not wait for.
+  ASSERT_TRUE(
+      session.WaitFor([&] { return session.output().find("\x1b[>27u") != std::string::npos; }));
   // Left Alt held over keypad 1 and 2, released; then Enter and "q" as protocol keys.
   session.Send(
       "\x1b[57443;3u\x1b[57400;3u\x1b[57400;3:3u\x1b[57401;3u\x1b[57401;3:3u\x1b[57443;1:3u"

@@ -54,7 +54,7 @@ std::string Describe(const zul::Console& console, const std::string& key) {
 
 void DrawScreen(zul::Session& session) {
   zul::Console& console = session.platform.console;
-  console.WriteText("Start");  // where the terminal's cursor was
+  console.WriteText("Start");  // at the top left: the cursor report has not come yet
   zul::ApplyAttrCode(session, "a");
   console.MoveCursor(2, 3);
   console.WriteText("Hola \x87");
