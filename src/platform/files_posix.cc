@@ -10,9 +10,12 @@
 #include <cerrno>
 
 #include "platform/descriptor_posix.h"
+#include "platform/ending_signals_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
 #include "platform/line_reader.h"
+#include "platform/safe_open_posix.h"
+#include "platform/shared_file_posix.h"
 
 namespace zul {
 namespace {
@@ -46,6 +49,7 @@ class PosixTextFile : public TextFile {
 
 class PosixBinaryFile : public BinaryFile {
  public:
+  PosixBinaryFile() = default;
   explicit PosixBinaryFile(int fd) : fd_(fd) {}
   int64_t Size() override {
     struct stat st;
@@ -73,8 +77,19 @@ class PosixBinaryFile : public BinaryFile {
     return fault::kNone;
   }
 
- private:
+ protected:
   Descriptor fd_;
+};
+
+// Signals that would end the program wait while the file is locked, so that no run ends with
+// the shared file half written.
+class LockedBinaryFile : public PosixBinaryFile {
+ public:
+  // Takes `fd` only once the signals are held: it is closed (and unlocked) before they are let go.
+  void Take(int fd) { fd_.Reset(fd); }
+
+ private:
+  EndingSignalsHeld held_;
 };
 
 }  // namespace
@@ -108,10 +123,29 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
   return std::make_unique<PosixTextFile>(fd);
 }
 
+std::unique_ptr<ByteSource> PosixFileSystem::OpenBytes(const std::string& path) {
+  int fd = OpenRetrying(Resolve(path), O_RDONLY);
+  if (fd < 0) return nullptr;
+  return std::make_unique<DescriptorSource>(fd);
+}
+
 std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path) {
-  int fd = OpenRetrying(Resolve(path), O_RDWR | O_CREAT);
+  int fd = OpenForWritingSafely(Resolve(path), O_RDWR | O_CREAT);
   if (fd < 0) return nullptr;
   return std::make_unique<PosixBinaryFile>(fd);
+}
+
+std::unique_ptr<BinaryFile> PosixFileSystem::OpenLocked(const std::string& path) {
+  auto file = std::make_unique<LockedBinaryFile>();
+  int fd = OpenSharedFileLocked(Resolve(path));
+  if (fd < 0) return nullptr;
+  file->Take(fd);
+  return file;
+}
+
+void PosixFileSystem::RestoreOnEndingSignal(const std::string& path, std::string_view expected,
+                                            std::string_view restored) {
+  RestoreHeadOnEndingSignal(path.empty() ? path : Resolve(path), expected, restored);
 }
 
 bool PosixFileSystem::ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) {
@@ -129,7 +163,7 @@ bool PosixFileSystem::ReadPrefix(const std::string& path, size_t max_bytes, std:
 }
 
 int PosixFileSystem::WriteAll(const std::string& path, std::string_view contents) {
-  int fd = OpenRetrying(Resolve(path), O_WRONLY | O_CREAT | O_TRUNC);
+  int fd = OpenForWritingSafely(Resolve(path), O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return FileFault(errno);
   PosixBinaryFile file(fd);
   return file.WriteAt(0, contents);

@@ -1,5 +1,7 @@
 #include <memory>
+#include <optional>
 
+#include "platform/line_reader.h"
 #include "run/command_line.h"
 #include "run/esc_watch.h"
 #include "run/fault_recovery.h"
@@ -20,10 +22,13 @@ bool PrintsAfterSend(const PrintSettings& settings, std::string_view field) {
 // Hands every line of the command file to `output`; false when the run must end there (the user
 // abandoned, or the listing must start again).
 bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status) {
-  std::unique_ptr<TextFile> commands =
-      session.platform.files.OpenText(session.settings.TempDir + "zulprint.tmp");
   bool print_enabled = true;
   int16_t last_column = 0;
+  // Read in large blocks, line by line without a call through the file interface.
+  std::unique_ptr<ByteSource> source =
+      session.platform.files.OpenBytes(session.settings.TempDir + "zulprint.tmp");
+  std::optional<LineReader> commands;
+  if (source) commands.emplace(*source, LineReader::Reads::kLargeBlocks);
   std::string_view line;
   while (commands && commands->ReadLine(&line)) {
     CommandLine command = ParseCommandLine(line);
@@ -40,7 +45,7 @@ bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status
         output.AttrCommand(command.letters);
         break;
       case CommandLine::Kind::kJus:
-        if (command.sets_fill) output.SetFill(command.fill_width, std::move(command.fill_text));
+        if (command.sets_fill) output.SetFill(command.fill_width, command.fill_text);
         break;
       case CommandLine::Kind::kData:
         if (command.has_column) last_column = command.column;

@@ -27,9 +27,10 @@ class ChunkedSource : public ByteSource {
   size_t pos_ = 0;
 };
 
-std::vector<std::string> Lines(const std::string& data, size_t piece) {
+std::vector<std::string> Lines(const std::string& data, size_t piece,
+                               LineReader::Reads reads = LineReader::Reads::kGrowing) {
   ChunkedSource source(data, piece);
-  LineReader reader(source);
+  LineReader reader(source, reads);
   std::vector<std::string> lines;
   std::string line;
   while (reader.ReadLine(&line)) lines.push_back(line);
@@ -66,6 +67,24 @@ TEST(LineReader, EndsLinesAtCrCrLfAndLf) {
   }
 }
 
+// Line ends are searched many bytes at a time: every length and position around that width.
+TEST(LineReader, FindsLineEndsAtEveryPosition) {
+  for (const char* end : {"\r", "\n", "\r\n"}) {
+    std::string data;
+    std::vector<std::string> expected;
+    for (size_t length = 0; length < 40; ++length) {
+      expected.push_back(std::string(length, 'a' + length % 26));
+      data += expected.back() + end;
+    }
+    for (LineReader::Reads reads : {LineReader::Reads::kGrowing, LineReader::Reads::kLargeBlocks}) {
+      for (size_t piece : {7, 1000}) {
+        SCOPED_TRACE(::testing::PrintToString(end) + " in pieces of " + std::to_string(piece));
+        EXPECT_EQ(Lines(data, piece, reads), expected);
+      }
+    }
+  }
+}
+
 TEST(LineReader, CutsOverlongLinesAndSkipsTheirRest) {
   const std::string cut(LineReader::kMaxLine, 'x');
   struct Case {
@@ -81,12 +100,14 @@ TEST(LineReader, CutsOverlongLinesAndSkipsTheirRest) {
       {"cut at the end of the data", cut + "yz", {cut}},
   };
   for (const Case& c : kCases) {
-    for (size_t piece : {size_t{1} << 20, size_t{4097}}) {
-      SCOPED_TRACE(c.name + " in pieces of " + std::to_string(piece));
-      // Compared by hand: a failure must not print megabytes.
-      const std::vector<std::string> lines = Lines(c.data, piece);
-      ASSERT_EQ(lines.size(), c.lines.size());
-      for (size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i] == c.lines[i]) << i;
+    for (LineReader::Reads reads : {LineReader::Reads::kGrowing, LineReader::Reads::kLargeBlocks}) {
+      for (size_t piece : {size_t{1} << 20, size_t{4097}}) {
+        SCOPED_TRACE(c.name + " in pieces of " + std::to_string(piece));
+        // Compared by hand: a failure must not print megabytes.
+        const std::vector<std::string> lines = Lines(c.data, piece, reads);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i] == c.lines[i]) << i;
+      }
     }
   }
 }
