@@ -66,21 +66,10 @@ void AddMarker(uint8_t code, const ControlSequences& sequences, LineFlags& flags
 
 }  // namespace
 
-void TranslateLine(std::string_view line, const ControlSequences& sequences, PrinterStream& out) {
-  size_t last = line.find_last_not_of(' ');
-  std::string_view shown =
-      last == std::string_view::npos ? line.substr(0, 0) : line.substr(0, last + 1);
+void TranslateLine(const PrintedLine& line, const ControlSequences& sequences, PrinterStream& out) {
   LineFlags flags;
-  size_t i = 0;
-  while (i < shown.size()) {
-    size_t zero = shown.find('\0', i);
-    if (zero == std::string_view::npos) zero = shown.size();
-    out.Add(shown.substr(i, zero - i));
-    if (zero + 1 < shown.size()) {
-      AddMarker(static_cast<uint8_t>(shown[zero + 1]), sequences, flags, out);
-    }
-    i = zero + 2;
-  }
+  line.Walk([&](std::string_view text) { out.Add(text); },
+            [&](uint8_t code) { AddMarker(code, sequences, flags, out); });
   if (flags.bold) out.Add(sequences.profile[kBoldOff]);
   if (flags.underline) out.Add(sequences.profile[kUnderlineOff]);
   if (flags.italic) out.Add(sequences.profile[kItalicOff]);

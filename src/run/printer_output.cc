@@ -6,7 +6,6 @@
 #include "run/line_text.h"
 #include "run/output_device.h"
 #include "run/printer_profile.h"
-#include "screen/colour_scheme.h"
 
 namespace zul {
 namespace {
@@ -17,7 +16,6 @@ constexpr int16_t kFormFeedLength = 66;
 
 int16_t Add16(int16_t a, int64_t b) { return static_cast<int16_t>(a + b); }
 
-// A column that wrapped past 32767 would pad the next text with some 64 K blanks per line.
 int16_t AddColumns(int16_t a, int64_t b) {
   return static_cast<int16_t>(std::clamp<int64_t>(a + b, 0, INT16_MAX));
 }
@@ -38,15 +36,11 @@ void PrinterOutput::OpenOutputDevice(std::string_view setting) {
 
 void PrinterOutput::Restart() {
   page_ = PageState{};
-  line_buffer_.clear();
+  line_.Clear();
   modes_ = ModeMarkers{};
   fill_width_ = 0;
   fill_text_.clear();
   stream_.Restarted();
-}
-
-void PrinterOutput::AppendToLine(std::string_view bytes) {
-  line_buffer_.append(bytes.substr(0, kMaxLine - std::min(kMaxLine, line_buffer_.size())));
 }
 
 void PrinterOutput::LoadProfileIfNeeded() {
@@ -60,44 +54,39 @@ void PrinterOutput::LoadProfileIfNeeded() {
 
 void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t count) {
   LoadProfileIfNeeded();
-  bool was_blank = ConsistsOnlyOf(line_buffer_, ' ');
+  bool was_blank = line_.blank();
   if (was_blank || modes_.PitchChanged) {
-    AppendToLine(modes_.PitchMarkers);
+    line_.AppendMarkers(modes_.PitchMarkers);
     modes_.PitchChanged = false;
     // The reset goes out once, with the first line after it.
     RemoveFirstMarker(modes_.PitchMarkers, marker::kReset);
   }
   if (column > page_.column + 1) {
-    line_buffer_.resize(
-        std::min(kMaxLine, line_buffer_.size() + static_cast<size_t>(column - page_.column - 1)),
-        ' ');
+    line_.AppendBlanks(static_cast<size_t>(column - page_.column - 1));
     page_.column = static_cast<int16_t>(column - 1);
   }
   if (was_blank) {
     // A line's style starts at its first non-blank character; control bytes count as blanks.
     size_t lead = 0;
     while (lead < text.size() && PrintsAsBlank(text[lead])) ++lead;
-    line_buffer_.resize(std::min(kMaxLine, line_buffer_.size() + lead), ' ');
-    AppendToLine(modes_.StyleMarkers);
-    AppendToLine(modes_.PitchMarkers);
+    line_.AppendBlanks(lead);
+    line_.AppendMarkers(modes_.StyleMarkers);
+    line_.AppendMarkers(modes_.PitchMarkers);
     text.remove_prefix(lead);
     page_.column = AddColumns(page_.column, static_cast<int64_t>(lead));
     modes_.StyleChanged = false;
   } else if (modes_.StyleChanged) {
-    AppendToLine(modes_.StyleMarkers);
-    AppendToLine(modes_.PitchMarkers);
+    line_.AppendMarkers(modes_.StyleMarkers);
+    line_.AppendMarkers(modes_.PitchMarkers);
     modes_.StyleChanged = false;
   }
-  text = text.substr(0, kMaxLine - std::min(kMaxLine, line_buffer_.size()));
   size_t placed = text.size();
-  if (fill_text_.empty()) {
-    AppendBlanked(line_buffer_, text);
-  } else {
+  line_.AppendText(text);
+  if (!fill_text_.empty()) {
     // The pattern is not blanked: it reaches the printer as it was given.
     std::string filled(text);
-    BlankControlBytes(filled);
     AppendFill(filled, fill_width_, fill_text_, page_.column);
-    AppendToLine(filled);
+    line_.AppendRaw(std::string_view(filled).substr(text.size()));
     placed = filled.size();
     fill_text_.clear();
     fill_width_ = 0;
@@ -112,8 +101,8 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
 void PrinterOutput::SendLine(int16_t count) {
   stream_.BeginLine(page_);
   if (page_.line == 0) stream_.Add(sequences_.profile[kPageStart]);
-  TranslateLine(line_buffer_, sequences_, stream_);
-  line_buffer_.clear();
+  TranslateLine(line_, sequences_, stream_);
+  line_.Clear();
   for (int16_t i = 0; i < count; ++i) stream_.Add(kLineEnd);
   page_.line = Add16(page_.line, count);
   page_.column = 0;
@@ -133,7 +122,7 @@ void PrinterOutput::StartPage(int16_t length) {
   page_.line = 0;
   // Text still pending on a page where nothing was sent begins the new page's first line; its
   // characters stay placed, so later columns are measured after them.
-  if (line_buffer_.empty()) page_.column = 0;
+  if (line_.empty()) page_.column = 0;
   Settle();
 }
 
@@ -141,9 +130,9 @@ void PrinterOutput::EndPage() {
   stream_.BeginLine(page_);
   // The pending line goes out translated, like a sent line without its page start and line
   // ends, so that no marker byte reaches the printer.
-  if (!line_buffer_.empty()) {
-    TranslateLine(line_buffer_, sequences_, stream_);
-    line_buffer_.clear();
+  if (!line_.empty()) {
+    TranslateLine(line_, sequences_, stream_);
+    line_.Clear();
   }
   if (page_.length == kFormFeedLength) {
     stream_.Add(kFormFeed);

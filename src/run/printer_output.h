@@ -9,6 +9,7 @@
 #include "run/line_translation.h"
 #include "run/mode_markers.h"
 #include "run/page_state.h"
+#include "run/printed_line.h"
 #include "run/printer_stream.h"
 #include "session/session.h"
 
@@ -22,12 +23,10 @@ namespace zul {
 //     ends the run.
 //   - RestartNeeded(): the retry needs the listing again from its first byte, as a new job;
 //     the caller calls Restart() and hands over the whole command file again.
-// The printed line is cut at kMaxLine bytes, and columns stop at 32767, so that memory stays
-// bounded whatever the command file asks for.
+// Columns stop at 32767 rather than wrap, so that a text placed far right does not pad every
+// later text with 64 K blanks.
 class PrinterOutput {
  public:
-  static constexpr size_t kMaxLine = 64 * 1024;
-
   // `watch` (may be null) ends a wait for the printer when the user abandons.
   PrinterOutput(Session& session, FaultHandler& faults, WaitWatch* watch = nullptr);
 
@@ -65,21 +64,20 @@ class PrinterOutput {
   void Restart();
 
   // For tests.
-  const std::string& line_buffer() const { return line_buffer_; }
+  std::string_view line_buffer() const { return line_.bytes(); }
   const ModeMarkers& modes() const { return modes_; }
 
  private:
   void LoadProfileIfNeeded();
   void SendLine(int16_t count);
   void Settle() { stream_.FlushIfDue(); }
-  void AppendToLine(std::string_view bytes);
 
   Session& session_;
   PrinterStream stream_;
   WaitWatch* watch_;
   char device_code_ = ' ';
   PageState page_;
-  std::string line_buffer_;
+  PrintedLine line_;
   ModeMarkers modes_;
   int16_t fill_width_ = 0;
   std::string fill_text_;
