@@ -43,6 +43,7 @@ class JobPort : public PrinterPort {
  public:
   int Write(std::string_view bytes, size_t* taken) final {
     *taken = 0;
+    cause_.clear();
     if (done_) return fault::kNotOpen;
     if (!IsOpen()) {
       int fault = Connect();
@@ -56,6 +57,7 @@ class JobPort : public PrinterPort {
   int Close() final {
     // Without an open job nothing was sent that could be lost.
     if (done_ || !IsOpen()) return fault::kNone;
+    cause_.clear();
     int fault = Finish();
     if (fault == fault::kNone) done_ = true;
     return fault;
@@ -71,7 +73,16 @@ class JobPort : public PrinterPort {
   // Opens the device: a new job. Returns 0 or the fault.
   virtual int Connect() = 0;
 
+  std::string FaultCause() const final { return cause_; }
+
  protected:
+  // Keeps the system's text of `error` for FaultCause.
+  void NoteError(int error) { cause_ = SystemErrorText(error); }
+  void NoteCause(std::string text) { cause_ = std::move(text); }
+  void NoteOutcome(const WriteOutcome& outcome) {
+    if (outcome.kind == WriteOutcome::kError) NoteError(outcome.error);
+  }
+
   virtual bool IsOpen() const = 0;
   virtual int Send(std::string_view bytes, size_t* taken) = 0;
   // Ends the job and confirms delivery; the device is closed whatever the outcome.
@@ -83,6 +94,7 @@ class JobPort : public PrinterPort {
 
  private:
   bool done_ = false;
+  std::string cause_;
 };
 
 bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
@@ -105,6 +117,7 @@ class PathPort final : public JobPort {
                      : OpenRetrying(path_, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
       int error = errno;
+      NoteError(error);
       if (device_) return FaultFromErrno(FaultSource::kCharacterDevice, error);
       return FaultFromErrno(FaultSource::kFile, error,
                             error == ENOENT && !FolderOfPathExists(path_));
@@ -119,6 +132,7 @@ class PathPort final : public JobPort {
   int Send(std::string_view bytes, size_t* taken) override {
     WriteOutcome outcome =
         WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, false, companions_);
+    NoteOutcome(outcome);
     // A device that went away (an unplugged USB printer) must be opened anew, which is a new
     // job; a file is kept, since opening it again would empty it.
     if (device_ && outcome.kind == WriteOutcome::kError &&
@@ -135,7 +149,9 @@ class PathPort final : public JobPort {
       return fault;
     }
     int error = fd_.Reset();
-    return error == 0 ? fault::kNone : FaultFromErrno(Source(), error);
+    if (error == 0) return fault::kNone;
+    NoteError(error);
+    return FaultFromErrno(Source(), error);
   }
 
   void Drop() override {
@@ -217,11 +233,15 @@ class CommandPort final : public JobPort {
     argv.push_back(nullptr);
 
     int input[2];
-    if (::pipe2(input, O_CLOEXEC) != 0) return FaultFromErrno(FaultSource::kPipe, errno);
+    if (::pipe2(input, O_CLOEXEC) != 0) {
+      NoteError(errno);
+      return FaultFromErrno(FaultSource::kPipe, errno);
+    }
     Descriptor read_end(input[0]);
     input_fd_.Reset(input[1]);
     int errors[2];
     if (::pipe2(errors, O_CLOEXEC) != 0) {
+      NoteError(errno);
       input_fd_.Reset();
       return FaultFromErrno(FaultSource::kPipe, errno);
     }
@@ -243,6 +263,7 @@ class CommandPort final : public JobPort {
     if (error != 0) {
       input_fd_.Reset();
       CloseErrors();
+      NoteError(error);
       return cannot_start;
     }
     child_ = pid;
@@ -261,6 +282,7 @@ class CommandPort final : public JobPort {
   int Send(std::string_view bytes, size_t* taken) override {
     WriteOutcome outcome =
         WriteWaiting(input_fd_.get(), bytes, taken, timeout_seconds_, false, companions_);
+    NoteOutcome(outcome);
     if (outcome.kind == WriteOutcome::kAbandoned) return fault::kAbandoned;
     // The command no longer reads: the job is over, and the next write starts it again.
     if (outcome.kind == WriteOutcome::kError) Drop();
@@ -382,8 +404,14 @@ class SocketPort final : public JobPort {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     int lookup = ::getaddrinfo(host_.c_str(), port_.c_str(), &hints, &found);
-    if (lookup == EAI_SYSTEM) return FaultFromErrno(FaultSource::kSocket, errno);
-    if (lookup != 0) return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
+    if (lookup == EAI_SYSTEM) {
+      NoteError(errno);
+      return FaultFromErrno(FaultSource::kSocket, errno);
+    }
+    if (lookup != 0) {
+      NoteCause(::gai_strerror(lookup));
+      return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
+    }
 
     Deadline deadline(timeout_seconds_);
     int error = ECONNREFUSED;
@@ -393,7 +421,9 @@ class SocketPort final : public JobPort {
     }
     ::freeaddrinfo(found);
     if (error == ECANCELED) return fault::kAbandoned;
-    return error == 0 ? fault::kNone : FaultFromErrno(FaultSource::kSocket, error);
+    if (error == 0) return fault::kNone;
+    NoteError(error);
+    return FaultFromErrno(FaultSource::kSocket, error);
   }
 
  protected:
@@ -402,6 +432,7 @@ class SocketPort final : public JobPort {
   int Send(std::string_view bytes, size_t* taken) override {
     WriteOutcome outcome =
         WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, true, companions_);
+    NoteOutcome(outcome);
     // A socket error stays with the socket: only a new connection, a new job, can go on.
     if (outcome.kind == WriteOutcome::kError) fd_.Reset();
     return OutcomeFault(FaultSource::kSocket, outcome);
@@ -412,6 +443,7 @@ class SocketPort final : public JobPort {
   // connection.
   int Finish() override {
     if (::shutdown(fd_.get(), SHUT_WR) != 0) {
+      NoteError(errno);
       int fault = FaultFromErrno(FaultSource::kSocket, errno);
       Drop();
       return fault;
@@ -444,13 +476,16 @@ class SocketPort final : public JobPort {
     int unsent = 0;
     if (::ioctl(fd_.get(), SIOCOUTQ, &unsent) == 0 && unsent > 0) {
       Drop();
+      NoteError(ECONNRESET);
       return FaultFromErrno(FaultSource::kSocket, ECONNRESET);
     }
     int error = 0;
     socklen_t size = sizeof error;
     if (::getsockopt(fd_.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = 0;
     fd_.Reset();
-    return error == 0 ? fault::kNone : FaultFromErrno(FaultSource::kSocket, error);
+    if (error == 0) return fault::kNone;
+    NoteError(error);
+    return FaultFromErrno(FaultSource::kSocket, error);
   }
 
   // A reset, not a close: the printer must not take the job for whole.

@@ -10,6 +10,7 @@ std::string MemoryPrinter::output() const {
 
 int MemoryPrinterPort::Write(std::string_view bytes, size_t* taken) {
   *taken = 0;
+  cause_.clear();
   if (!job_open_) {
     printer_.jobs_.emplace_back();
     job_open_ = true;
@@ -22,6 +23,7 @@ int MemoryPrinterPort::Write(std::string_view bytes, size_t* taken) {
     *taken = failure.bytes_taken < bytes.size() ? failure.bytes_taken : bytes.size();
     job.append(bytes.substr(0, *taken));
     if (failure.ends_job) job_open_ = false;
+    cause_ = printer_.cause_;
     return failure.fault;
   }
   job.append(bytes);

@@ -37,6 +37,8 @@ class MemoryPrinter {
 
   void FailWrite(Failure failure) { failure_ = failure; }
   void FailClose(CloseFailure failure) { close_failure_ = std::move(failure); }
+  // The system's error text that failed writes give.
+  void SetFaultCause(std::string cause) { cause_ = std::move(cause); }
 
   // Every byte that reached the printer, all jobs run together.
   std::string output() const;
@@ -50,6 +52,7 @@ class MemoryPrinter {
   std::vector<Job> jobs_;
   Failure failure_;
   CloseFailure close_failure_;
+  std::string cause_;
   int writes_ = 0;
   int closes_ = 0;
   bool aborted_ = false;
@@ -63,11 +66,13 @@ class MemoryPrinterPort : public PrinterPort {
   int Close() override;
   void Abort() override;
   std::string FaultDetail() const override { return detail_; }
+  std::string FaultCause() const override { return cause_; }
 
  private:
   MemoryPrinter& printer_;
   bool job_open_ = false;
   std::string detail_;
+  std::string cause_;  // of the last write
 };
 
 // Hands out ports on one MemoryPrinter, and remembers the target asked for.
@@ -79,6 +84,7 @@ class MemoryPrinterDevices : public PrinterDevices {
   }
   MemoryPrinter& printer() { return printer_; }
   void FailWrite(MemoryPrinter::Failure failure) { printer_.FailWrite(failure); }
+  void SetFaultCause(std::string cause) { printer_.SetFaultCause(std::move(cause)); }
   std::string output() const { return printer_.output(); }
   const DeviceTarget& opened() const { return opened_; }
 

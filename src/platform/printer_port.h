@@ -46,6 +46,8 @@ class PrinterPort {
   virtual std::string FaultDetail() const { return {}; }
   // Waits consult `watch` from now on (null: none). It must outlive the port's use.
   virtual void SetWaitWatch(WaitWatch* /*watch*/) {}
+  // The system's error text behind the last fault of Write, or empty when it had none.
+  virtual std::string FaultCause() const { return {}; }
 };
 
 // Where a printer device name leads on this machine.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "popups/user_formats.h"
+#include "locale/format_characters.h"
 
 namespace zul {
 namespace {
@@ -32,7 +32,7 @@ std::string CalculatorField(Session& session, double value, bool point, int16_t 
   std::string mask = "-";
   mask += kIntegerMask.substr(kIntegerMask.size() - std::min(integer_width, kIntegerMask.size()));
   if (point) mask += '.' + std::string(static_cast<size_t>(decimals), '9');
-  return UserNumber(session, mask, value);
+  return FormatNumber(session.formats, session.platform.env, session.platform.files, mask, value);
 }
 
 void DrawCalculator(Session& session, const CalculatorState& state) {

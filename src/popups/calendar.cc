@@ -1,9 +1,9 @@
 #include "popups/calendar.h"
 
+#include "locale/format_characters.h"
 #include "popups/calendar_quarter.h"
 #include "popups/calendar_view.h"
 #include "popups/key_wait.h"
-#include "popups/user_formats.h"
 #include "screen/colour_scheme.h"
 #include "screen/window_stack.h"
 
@@ -40,8 +40,9 @@ std::string Calendar(Session& session) {
         DrawQuarter(session, calendar);
         break;
       case CalendarAction::kFinishDate:
-        result =
-            UserDate(session, PackedDateOf(calendar.year, calendar.month, calendar.day), 0, "dma");
+        result = FormatDate(session.formats, session.platform.env, session.platform.files,
+                            PackedDateOf(calendar.year, calendar.month, calendar.day), 0, "dma",
+                            session.settings.Language);
         done = true;
         break;
       case CalendarAction::kFinishEmpty:

@@ -1,8 +1,8 @@
 #include "popups/calendar_view.h"
 
 #include "locale/calendar_arithmetic.h"
+#include "locale/format_characters.h"
 #include "locale/upper_case.h"
-#include "popups/user_formats.h"
 #include "screen/colour_scheme.h"
 #include "screen/window_stack.h"
 
@@ -40,7 +40,9 @@ void DrawMonth(Session& session, const QuarterCalendar& calendar, int month, int
   ApplyAttrCode(session, "n");
   MoveCursorInWindow(session, top, 1);
   session.platform.console.WriteBlanks(width);
-  const std::string title = UpperCaseOem(UserDate(session, first_day, 2, "m"));
+  const std::string title =
+      UpperCaseOem(FormatDate(session.formats, session.platform.env, session.platform.files,
+                              first_day, 2, "m", session.settings.Language));
   WriteAt(session, top, (width - static_cast<int>(title.size())) / 2 + 1, title);
 
   ApplyAttrCode(session, "h");

@@ -15,6 +15,8 @@ class FaultHandler {
   // before Retry, this says where the printer stopped, as the counters stood when the line of
   // the failed write began.
   virtual void ShowPosition(const PageState& /*position*/) {}
+  // Before Retry: the system's error text behind the fault, empty when there is none.
+  virtual void ShowCause(std::string_view /*cause*/) {}
   // True: try again. False: the user abandons the run. `detail` is what the printer itself said
   // (a print command's last line of error output), shown under the message; often empty.
   virtual bool Retry(int fault, std::string_view detail) = 0;

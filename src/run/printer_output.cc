@@ -29,9 +29,9 @@ void PrinterOutput::OpenOutputDevice(std::string_view setting) {
   device_code_ = DeviceCode(setting);
   wanted_key_ = PrinterKey(device_code_);
   page_.page = 0;
-  DeviceTarget target =
-      MapDevice(session_.platform.files, session_.settings.TerminalDir, DeviceName(device_code_));
-  stream_.Attach(session_.platform.printers.Open(target), watch_);
+  device_name_ = DeviceName(device_code_);
+  device_target_ = MapDevice(session_.platform.files, session_.settings.TerminalDir, device_name_);
+  stream_.Attach(session_.platform.printers.Open(device_target_), watch_);
 }
 
 void PrinterOutput::Restart() {
@@ -40,6 +40,8 @@ void PrinterOutput::Restart() {
   modes_ = ModeMarkers{};
   fill_width_ = 0;
   fill_text_.clear();
+  pages_sent_ = 0;
+  lines_sent_ = 0;
   stream_.Restarted();
 }
 
@@ -100,7 +102,11 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
 
 void PrinterOutput::SendLine(int16_t count) {
   stream_.BeginLine(page_);
-  if (page_.line == 0) stream_.Add(sequences_.profile[kPageStart]);
+  if (page_.line == 0) {
+    stream_.Add(sequences_.profile[kPageStart]);
+    ++pages_sent_;
+  }
+  if (count > 0) lines_sent_ += count;
   TranslateLine(line_, sequences_, stream_);
   line_.Clear();
   for (int16_t i = 0; i < count; ++i) stream_.Add(kLineEnd);

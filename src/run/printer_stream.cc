@@ -60,6 +60,7 @@ void PrinterStream::Flush() {
 bool PrinterStream::Ask(int fault, const PageState* position) {
   if (fault != fault::kAbandoned) {
     if (position != nullptr) faults_.ShowPosition(*position);
+    faults_.ShowCause(port_ ? port_->FaultCause() : std::string());
     if (faults_.Retry(fault, port_ ? port_->FaultDetail() : std::string())) {
       if (!port_ || port_->JobGoesOn()) return true;
       restart_needed_ = true;

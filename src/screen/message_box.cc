@@ -45,8 +45,6 @@ void ShowMessageBox(Session& session, int row, std::string_view message, std::st
     bottom = console.Rows();
     top = bottom - n - 1;
     if (top < 1) {
-      console.ReportMessage(message);
-      if (!detail.empty()) console.ReportMessage(detail);
       ApplyAttrCode(session, "-");
       return;
     }
@@ -65,8 +63,6 @@ void ShowMessageBox(Session& session, int row, std::string_view message, std::st
     MoveCursorInWindow(session, i, 2);
     console.WriteText(lines[static_cast<size_t>(i - 1)]);
   }
-  console.ReportMessage(message);
-  if (!detail.empty()) console.ReportMessage(detail);
   ApplyAttrCode(session, "-");
 }
 

@@ -137,6 +137,14 @@ TEST_F(CalculatorTest, OpensTheCalendarWhoseDateIsTypedIn) {
   EXPECT_FALSE(session_.keys.calendar_open);
 }
 
+TEST_F(CalculatorTest, ShowsNumbersWithTheUsersCharacters) {
+  t_.env.Set("ZULROOT", "/user/");
+  t_.files.AddFile("/user/Varo.ini", "[Usuari]\r\nDecCaracter=,\r\nMilCaracter=.\r\n");
+  Keys({kAltX, "1", "2", "3", "4", "5", ".", "5", "\x1b"});
+  WaitKey(session_);
+  EXPECT_EQ(console_.frames.back().Row(24).substr(0, 26), Line("12.345,5", "  "));
+}
+
 TEST_F(CalculatorTest, KeepsWorkingWhenTheTapeFileCannotBeWritten) {
   session_.settings.TerminalDir = "/no such folder/";
   Keys({kAltX, "4", "F"});

@@ -120,6 +120,15 @@ TEST_F(CalendarTest, ShowsTheQuarterOfTheWorkingDateAndTypesTheChosenDay) {
   EXPECT_TRUE(session_.keys.FromKeys.empty());
 }
 
+TEST_F(CalendarTest, TheDateFollowsTheUsersOrderAndSeparator) {
+  t_.env.Set("ZULROOT", "/user/");
+  t_.files.AddFile("/user/Varo.ini", "[Usuari]\r\nDatCaracter=-\r\nDatOrdre=AMD\r\n");
+  session_.settings.SystemDate = PackedDateOf(2024, 3, 15);
+  Keys({kAltC, "F"});
+  WaitKey(session_);
+  EXPECT_EQ(session_.keys.TypeAhead, "2024-3-15 ");
+}
+
 TEST_F(CalendarTest, HeaderAndMonthNamesFollowTheLanguage) {
   struct Case {
     std::string language;

@@ -149,10 +149,6 @@ TEST(PrinterFaultPrompt, ShowsThePrintersOwnWordsUnderTheMessage) {
   EXPECT_EQ(shown[22].substr(11, 58), "\xB3 lp: Destination \"office\" is not accepting jobs." +
                                           std::string(8, ' ') + "\xB3");
   EXPECT_EQ(shown[23].substr(11, 58), "\xC0" + std::string(56, '\xC4') + "\xD9");
-  EXPECT_EQ(setting.console.reports,
-            (std::vector<std::string>{"ERROR INDETERMINAT 57. TRUQUEU AL VOSTRE DISTRIBU\xD8"
-                                      "DOR.",
-                                      "lp: Destination \"office\" is not accepting jobs."}));
 }
 
 }  // namespace
