@@ -59,6 +59,7 @@ class HeadlessConsole : public SystemConsole {
   void Resume() override {
     if (modes_) modes_->Retake();
   }
+  bool InputEnded() const override { return input_.ended(); }
 
  private:
   static int UsableInput(int fd);
