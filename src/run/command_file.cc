@@ -2,7 +2,6 @@
 #include <optional>
 
 #include "platform/line_reader.h"
-
 #include "run/command_line.h"
 #include "run/fault_recovery.h"
 #include "run/print_run.h"
@@ -41,6 +40,15 @@ void RunCommandFile(Session& session) {
   if (source) commands.emplace(*source, LineReader::Reads::kLargeBlocks);
   std::string_view line;
   while (commands && commands->ReadLine(&line)) {
+    // Nearly every line is a data line starting with its column: straight to the text.
+    if (print_enabled && !line.empty() && static_cast<unsigned char>(line[0] - '0') <= 9) {
+      DataLine data = ParseDataLine(line);
+      if (data.has_column) last_column = data.column;
+      output.PrintText(last_column, data.text, data.count);
+      if (output.AbandonRequested()) break;
+      status.ShowCounters(output.page_state());
+      continue;
+    }
     CommandLine command = ParseCommandLine(line);
     if (command.kind == CommandLine::Kind::kSend) {
       print_enabled = PrintsAfterSend(session.print, command.send_field);
