@@ -4,7 +4,7 @@
 
 namespace zul {
 
-PrintedLine::PrintedLine() : data_(new char[kMaxLine]) {}
+PrintedLine::PrintedLine() : data_(new char[kMaxLine + kSlack]) {}
 
 void PrintedLine::AddMarkers(std::string_view markers) {
   size_t count = Room(markers.size());

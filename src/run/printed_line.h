@@ -30,7 +30,11 @@ class PrintedLine {
 
   void AppendBlanks(size_t count) {
     count = Room(count);
-    std::memset(data_.get() + size_, ' ', count);
+    // Sixteen at a time, the last ones reaching into the slack: cheaper than a call for the few
+    // blanks a column usually asks for.
+    static constexpr char kBlanks[kSlack + 1] = "                ";
+    char* to = data_.get() + size_;
+    for (size_t i = 0; i < count; i += kSlack) std::memcpy(to + i, kBlanks, kSlack);
     size_ += count;
   }
   // A list of markers, as ModeMarkers keeps them.
@@ -67,8 +71,9 @@ class PrintedLine {
   void NoteZero(size_t at);
 
   static constexpr size_t kMaxKept = 16;
+  static constexpr size_t kSlack = 16;  // writable bytes past kMaxLine
 
-  std::unique_ptr<char[]> data_;  // kMaxLine bytes, never zero-filled
+  std::unique_ptr<char[]> data_;  // kMaxLine + kSlack bytes, never zero-filled
   size_t size_ = 0;
   size_t shown_ = 0;
   // Where the bytes 0 stand, while there are at most kMaxKept; past that the walk looks.
