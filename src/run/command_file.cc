@@ -3,6 +3,7 @@
 
 #include "platform/line_reader.h"
 #include "run/command_line.h"
+#include "run/esc_watch.h"
 #include "run/fault_recovery.h"
 #include "run/print_run.h"
 #include "run/printer_output.h"
@@ -18,24 +19,14 @@ bool PrintsAfterSend(const PrintSettings& settings, std::string_view field) {
   return settings.PrtTambe != 0 || settings.PerCorreu == 0 || field.empty();
 }
 
-}  // namespace
-
-void RunCommandFile(Session& session) {
-  FileSystem& files = session.platform.files;
-  const std::string& temp_dir = session.settings.TempDir;
-  PrinterFaultPrompt prompt(session);
-  StatusFaultHandler faults(prompt);
-  PrinterOutput output(session, faults);
-  output.OpenOutputDevice(
-      ReadProfileString(files, temp_dir + "VAROTERM.INI", "Sistema", "Sortida"));
-  StatusWindow status(session);
-  faults.set_status(&status);
-
+// Hands every line of the command file to `output`; false when the run must end there (the user
+// abandoned, or the listing must start again).
+bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status) {
   bool print_enabled = true;
-  output.ClearAbandonRequested();
   int16_t last_column = 0;
   // Read in large blocks, line by line without a call through the file interface.
-  std::unique_ptr<ByteSource> source = files.OpenBytes(temp_dir + "zulprint.tmp");
+  std::unique_ptr<ByteSource> source =
+      session.platform.files.OpenBytes(session.settings.TempDir + "zulprint.tmp");
   std::optional<LineReader> commands;
   if (source) commands.emplace(*source, LineReader::Reads::kLargeBlocks);
   std::string_view line;
@@ -72,17 +63,34 @@ void RunCommandFile(Session& session) {
       default:
         break;
     }
-    // The user abandons at a data line, but buffered output may bring the fault to light only at
-    // a later data or PAGE line; the run ends there as it would have right after that line.
-    if (output.AbandonRequested()) break;
+    // Buffered output may bring a fault to light only at a later line; the run ends (or starts
+    // again) there.
+    if (output.AbandonRequested() || output.RestartNeeded()) return false;
     status.ShowCounters(output.page_state());
   }
-  commands.reset();
-  source.reset();
-  // Faults in the last lines are answered while the status window still stands.
-  output.SendWaitingOutput();
+  return true;
+}
+
+}  // namespace
+
+void RunCommandFile(Session& session) {
+  PrinterFaultPrompt prompt(session);
+  StatusFaultHandler faults(prompt);
+  EscWatch watch(session);
+  PrinterOutput output(session, faults, &watch);
+  output.OpenOutputDevice(ReadProfileString(
+      session.platform.files, session.settings.TempDir + "VAROTERM.INI", "Sistema", "Sortida"));
+  StatusWindow status(session);
+  faults.set_status(&status);
+  output.ClearAbandonRequested();
+  // A retry that needs a new job hands the printer the whole listing again.
+  do {
+    if (output.RestartNeeded()) output.Restart();
+    PrintCommands(session, output, status);
+    // The status window stands until the printer has taken the last byte.
+    output.FinishOutput();
+  } while (output.RestartNeeded());
   status.Remove();
-  output.FinishOutput();
 }
 
 }  // namespace zul

@@ -51,6 +51,8 @@ class Console {
   virtual int MouseColumn() const = 0;
   virtual void Alert() = 0;
 
+  // True once no key can come any more (a headless input that ended), when reads only give Esc.
+  virtual bool InputEnded() const { return false; }
   // A message the user must see (a message box): a headless console also logs it. CP850 text.
   virtual void ReportMessage(std::string_view /*text*/) {}
   // Gives the screen a chance to be drawn (rate-limited by the implementation).

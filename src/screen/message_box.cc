@@ -17,16 +17,24 @@ std::string_view WithoutTrailingBlanks(std::string_view line) {
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
-}  // namespace
-
-void ShowMessageBox(Session& session, int row, std::string_view message) {
-  ApplyAttrCode(session, "+rh");
-  std::string formatted(message);
+// Formats `text` into `formatted` and appends its lines to `lines`.
+void AddLines(std::string_view text, std::string& formatted, std::vector<std::string_view>& lines) {
+  formatted = text;
   FormatParagraph(formatted, 0, kLineWidth, "i");
-  std::vector<std::string_view> lines;
   for (size_t at = 0; at + kLineWidth <= formatted.size(); at += kLineWidth) {
     lines.push_back(WithoutTrailingBlanks(std::string_view(formatted).substr(at, kLineWidth)));
   }
+}
+
+}  // namespace
+
+void ShowMessageBox(Session& session, int row, std::string_view message, std::string_view detail) {
+  ApplyAttrCode(session, "+rh");
+  std::string formatted;
+  std::string formatted_detail;
+  std::vector<std::string_view> lines;
+  AddLines(message, formatted, lines);
+  if (!detail.empty()) AddLines(detail, formatted_detail, lines);
   const int n = static_cast<int>(lines.size());
 
   Console& console = session.platform.console;
@@ -38,6 +46,7 @@ void ShowMessageBox(Session& session, int row, std::string_view message) {
     top = bottom - n - 1;
     if (top < 1) {
       console.ReportMessage(message);
+      if (!detail.empty()) console.ReportMessage(detail);
       ApplyAttrCode(session, "-");
       return;
     }
@@ -57,6 +66,7 @@ void ShowMessageBox(Session& session, int row, std::string_view message) {
     console.WriteText(lines[static_cast<size_t>(i - 1)]);
   }
   console.ReportMessage(message);
+  if (!detail.empty()) console.ReportMessage(detail);
   ApplyAttrCode(session, "-");
 }
 
