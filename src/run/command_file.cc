@@ -19,6 +19,27 @@ bool PrintsAfterSend(const PrintSettings& settings, std::string_view field) {
   return settings.PrtTambe != 0 || settings.PerCorreu == 0 || field.empty();
 }
 
+// A command line other than SEND, while printing is on.
+void HandleCommand(const CommandLine& command, PrinterOutput& output, int16_t& last_column) {
+  switch (command.kind) {
+    case CommandLine::Kind::kPage:
+      output.StartPage(command.page_length);
+      break;
+    case CommandLine::Kind::kAttribute:
+      output.AttrCommand(command.letters);
+      break;
+    case CommandLine::Kind::kJus:
+      if (command.sets_fill) output.SetFill(command.fill_width, command.fill_text);
+      break;
+    case CommandLine::Kind::kData:
+      if (command.has_column) last_column = command.column;
+      output.PrintText(last_column, command.text, command.count);
+      break;
+    default:
+      break;
+  }
+}
+
 // Hands every line of the command file to `output`; false when the run must end there (the user
 // abandoned, or the listing must start again).
 bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status) {
@@ -30,44 +51,30 @@ bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status
   std::optional<LineReader> commands;
   if (source) commands.emplace(*source, LineReader::Reads::kLargeBlocks);
   std::string_view line;
+  uint64_t sendings = output.sendings();
   while (commands && commands->ReadLine(&line)) {
     // Nearly every line is a data line starting with its column: straight to the text.
     if (print_enabled && !line.empty() && static_cast<unsigned char>(line[0] - '0') <= 9) {
       DataLine data = ParseDataLine(line);
       if (data.has_column) last_column = data.column;
       output.PrintText(last_column, data.text, data.count);
-      if (output.AbandonRequested()) break;
-      status.ShowCounters(output.page_state());
-      continue;
+    } else {
+      CommandLine command = ParseCommandLine(line);
+      if (command.kind == CommandLine::Kind::kSend) {
+        print_enabled = PrintsAfterSend(session.print, command.send_field);
+        continue;
+      }
+      if (!print_enabled) continue;
+      HandleCommand(command, output, last_column);
     }
-    CommandLine command = ParseCommandLine(line);
-    if (command.kind == CommandLine::Kind::kSend) {
-      print_enabled = PrintsAfterSend(session.print, command.send_field);
-      continue;
-    }
-    if (!print_enabled) continue;
-    switch (command.kind) {
-      case CommandLine::Kind::kPage:
-        output.StartPage(command.page_length);
-        break;
-      case CommandLine::Kind::kAttribute:
-        output.AttrCommand(command.letters);
-        break;
-      case CommandLine::Kind::kJus:
-        if (command.sets_fill) output.SetFill(command.fill_width, command.fill_text);
-        break;
-      case CommandLine::Kind::kData:
-        if (command.has_column) last_column = command.column;
-        output.PrintText(last_column, command.text, command.count);
-        break;
-      default:
-        break;
-    }
-    // Buffered output may bring a fault to light only at a later line; the run ends (or starts
-    // again) there.
+    // Faults come to light, and the counters change on the screen, only when output is sent:
+    // the run ends (or starts again) at the line that sent it.
+    if (output.sendings() == sendings) continue;
+    sendings = output.sendings();
     if (output.AbandonRequested() || output.RestartNeeded()) return false;
     status.ShowCounters(output.page_state());
   }
+  status.ShowCounters(output.page_state());
   return true;
 }
 
