@@ -74,6 +74,11 @@ class FileSystem {
   }
   // Replaces the file's contents; returns a fault number.
   virtual int WriteAll(const std::string& path, std::string_view contents) = 0;
+  // Replaces the file whole so that it never holds a mix: the contents go to a new file in the
+  // same folder, reach the disk, and the new file is renamed over the old name (a symbolic link
+  // there is replaced, never followed). On failure the old file stays as it was and no new file
+  // is left behind. Returns a fault number.
+  virtual int ReplaceFile(const std::string& path, std::string_view contents) = 0;
   virtual bool Remove(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   // The path as it exists on disk after case matching; the path itself when nothing matches.

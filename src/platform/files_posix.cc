@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +20,19 @@
 
 namespace zul {
 namespace {
+
+// Writes all of `bytes` at `position`; returns a fault number.
+int WriteFully(int fd, int64_t position, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, position + done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return FileFault(errno);
+    if (put == 0) return fault::kDiskFull;
+    done += static_cast<size_t>(put);
+  }
+  return fault::kNone;
+}
 
 class DescriptorSource : public ByteSource {
  public:
@@ -66,15 +80,7 @@ class PosixBinaryFile : public BinaryFile {
     return done;
   }
   int WriteAt(int64_t position, std::string_view bytes) override {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t put = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done, position + done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return FileFault(errno);
-      if (put == 0) return fault::kDiskFull;
-      done += static_cast<size_t>(put);
-    }
-    return fault::kNone;
+    return WriteFully(fd_.get(), position, bytes);
   }
 
  protected:
@@ -167,6 +173,41 @@ int PosixFileSystem::WriteAll(const std::string& path, std::string_view contents
   if (fd < 0) return FileFault(errno);
   PosixBinaryFile file(fd);
   return file.WriteAt(0, contents);
+}
+
+int PosixFileSystem::ReplaceFile(const std::string& path, std::string_view contents) {
+  const std::string target = Resolve(path);
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = target.substr(dir.size());
+  // A fresh name beside the target; O_EXCL and O_NOFOLLOW never open anything already there.
+  std::string temp;
+  int fd = -1;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = dir + "." + name + "." + std::to_string(::getpid()) + "-" +
+           std::to_string(now.tv_nsec + attempt);
+    fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return FileFault(errno);
+  Descriptor file(fd);
+  int fault = WriteFully(fd, 0, contents);
+  if (fault == fault::kNone && ::fsync(fd) != 0) fault = FileFault(errno);
+  if (fault == fault::kNone) {
+    if (const int error = file.Reset()) fault = FileFault(error);
+  }
+  if (fault == fault::kNone && ::rename(temp.c_str(), target.c_str()) != 0)
+    fault = FileFault(errno);
+  if (fault != fault::kNone) {
+    ::unlink(temp.c_str());
+    return fault;
+  }
+  // The rename itself reaches the disk with the folder.
+  Descriptor folder(OpenRetrying(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY));
+  if (folder.valid()) ::fsync(folder.get());
+  return fault::kNone;
 }
 
 bool PosixFileSystem::Remove(const std::string& path) {

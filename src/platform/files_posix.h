@@ -16,6 +16,7 @@ class PosixFileSystem : public FileSystem {
                              std::string_view restored) override;
   bool ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) override;
   int WriteAll(const std::string& path, std::string_view contents) override;
+  int ReplaceFile(const std::string& path, std::string_view contents) override;
   bool Remove(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
   std::string Resolve(const std::string& path) override;

@@ -9,6 +9,7 @@
 #include "run/line_translation.h"
 #include "run/mode_markers.h"
 #include "run/page_state.h"
+#include "run/printed_line.h"
 #include "run/printer_stream.h"
 #include "session/session.h"
 
@@ -50,12 +51,19 @@ class PrinterOutput {
   void SendWaitingOutput();
 
   const PageState& page_state() const { return page_; }
+  // The printer's name ("lpt1:") and where it leads, once the device is open.
+  const std::string& device_name() const { return device_name_; }
+  const DeviceTarget& device_target() const { return device_target_; }
+  // Pages begun and line ends sent with printed lines; after an abandon they may count lines
+  // that never reached the printer.
+  int64_t pages_sent() const { return pages_sent_; }
+  int64_t lines_sent() const { return lines_sent_; }
   char device_code() const { return device_code_; }
   bool AbandonRequested() const { return stream_.abandoned(); }
   void ClearAbandonRequested() { stream_.ClearAbandoned(); }
 
   // For tests.
-  const std::string& line_buffer() const { return line_buffer_; }
+  std::string_view line_buffer() const { return line_.bytes(); }
   const ModeMarkers& modes() const { return modes_; }
 
  private:
@@ -67,8 +75,12 @@ class PrinterOutput {
   Session& session_;
   PrinterStream stream_;
   char device_code_ = ' ';
+  std::string device_name_;
+  DeviceTarget device_target_;
+  int64_t pages_sent_ = 0;
+  int64_t lines_sent_ = 0;
   PageState page_;
-  std::string line_buffer_;
+  PrintedLine line_;
   ModeMarkers modes_;
   int16_t fill_width_ = 0;
   std::string fill_text_;

@@ -51,8 +51,12 @@ class Console {
   virtual int MouseColumn() const = 0;
   virtual void Alert() = 0;
 
-  // A message the user must see (a message box): a headless console also logs it. CP850 text.
+  // A line for the operator's log, CP850 text without its line end: a console without a screen
+  // writes it out; one that draws the screen ignores it.
   virtual void ReportMessage(std::string_view /*text*/) {}
+  // True when a console without a screen reads its keys from a user at a terminal, who must
+  // see a log line before being asked for a key.
+  virtual bool KeysFromUser() const { return false; }
   // Gives the screen a chance to be drawn (rate-limited by the implementation).
   virtual void Refresh() {}
 };

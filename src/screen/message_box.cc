@@ -37,7 +37,6 @@ void ShowMessageBox(Session& session, int row, std::string_view message) {
     bottom = console.Rows();
     top = bottom - n - 1;
     if (top < 1) {
-      console.ReportMessage(message);
       ApplyAttrCode(session, "-");
       return;
     }
@@ -56,7 +55,6 @@ void ShowMessageBox(Session& session, int row, std::string_view message) {
     MoveCursorInWindow(session, i, 2);
     console.WriteText(lines[static_cast<size_t>(i - 1)]);
   }
-  console.ReportMessage(message);
   ApplyAttrCode(session, "-");
 }
 

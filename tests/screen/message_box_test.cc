@@ -51,7 +51,7 @@ TEST(ShowMessageBox, OneLineSitsAboveTheRowInTheMiddle) {
   EXPECT_EQ(t.session.colours.current, 1);
   EXPECT_TRUE(t.session.colours.saved.empty());
   EXPECT_EQ(screen.colour(), 0x07);
-  EXPECT_EQ(t.console.reports, std::vector<std::string>{message});
+  EXPECT_TRUE(t.console.reports.empty());  // the log is the caller's
 }
 
 TEST(ShowMessageBox, BreaksBeforeTheWordThatCrossesColumn76) {
@@ -112,7 +112,7 @@ TEST(ShowMessageBox, TooManyLinesShowNothing) {
   EXPECT_TRUE(t.session.colours.saved.empty());
   EXPECT_EQ(t.console.CursorRow(), 5);
   EXPECT_EQ(t.console.CursorColumn(), 6);
-  EXPECT_EQ(t.console.reports, std::vector<std::string>{message});
+  EXPECT_TRUE(t.console.reports.empty());  // the log is the caller's
 }
 
 TEST(ShowMessageBox, PopRestoresWhatWasUnder) {
