@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/page_canvas.h"
+
 namespace zul {
 
 // A narrow byte sink for printer output.
@@ -22,12 +24,13 @@ class PrinterPort {
 
 // Where a printer device name leads on this machine.
 struct DeviceTarget {
-  enum class Kind { kPath, kCommand, kSocket };
+  enum class Kind { kPath, kCommand, kSocket, kPdf, kPng };
   Kind kind = Kind::kPath;
-  std::string path;     // kPath: a device or file; kCommand: the command line
+  std::string path;     // kPath: a device or file; kCommand: the command line; kPdf, kPng: a file
   std::string host;     // kSocket
   std::string port;     // kSocket
   int timeout_seconds = 30;  // no progress for this long: the printer does not answer
+  Paper paper = Paper::kA4;  // kPdf, kPng
 };
 
 // Opens printer devices. Never returns null: a device that cannot be opened still gives a port,

@@ -4,6 +4,7 @@
 #include "run/line_text.h"
 #include "run/output_device.h"
 #include "run/printer_profile.h"
+#include "run/rendered_port.h"
 #include "screen/colour_scheme.h"
 
 namespace zul {
@@ -26,7 +27,8 @@ void PrinterOutput::OpenOutputDevice(std::string_view setting) {
   page_.page = 0;
   DeviceTarget target =
       MapDevice(session_.platform.files, session_.settings.TerminalDir, DeviceName(device_code_));
-  stream_.Attach(session_.platform.printers.Open(target));
+  stream_.Attach(OpenPrinterPort(session_.platform.printers, session_.platform.files,
+                                 session_.settings.TerminalDir, target, device_code_));
 }
 
 void PrinterOutput::LoadProfileIfNeeded() {
