@@ -110,6 +110,8 @@ class CairoCanvas final : public PageCanvas {
     cairo_surface_destroy(surface_);
   }
 
+  // Glyphs in one face and size are gathered and drawn in one call, at the page end or when
+  // the face or size changes: each drawing call costs far more than its glyphs.
   void DrawText(const PrintedText& text) override {
     if (text.text.empty() || !ok()) return;
     Face& face = FaceFor(text.bold, text.italic);
@@ -117,29 +119,24 @@ class CairoCanvas final : public PageCanvas {
     const double advance = text.advance * kPointsPerUnit;
     const double x = left_ + text.x * kPointsPerUnit;
     const double baseline = top_ + text.line * kLineHeight + kBaseline;
-    if (&face != current_face_ || advance != current_advance_) {
-      cairo_set_font_face(cr_, face.face);
-      cairo_matrix_t matrix;
-      cairo_matrix_init_scale(&matrix, advance / face.advance_per_em, kFontHeight);
-      cairo_set_font_matrix(cr_, &matrix);
-      current_face_ = &face;
-      current_advance_ = advance;
+    if (&face != pending_face_ || advance != pending_advance_) {
+      DrawPending();
+      pending_face_ = &face;
+      pending_advance_ = advance;
     }
-    glyphs_.resize(text.text.size());
     for (size_t i = 0; i < text.text.size(); ++i) {
-      glyphs_[i].index = face.glyphs[static_cast<unsigned char>(text.text[i])];
-      glyphs_[i].x = x + static_cast<double>(i) * advance;
-      glyphs_[i].y = baseline;
+      glyphs_.push_back({face.glyphs[static_cast<unsigned char>(text.text[i])],
+                         x + static_cast<double>(i) * advance, baseline});
     }
-    cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
     if (text.underline) {
       cairo_rectangle(cr_, x, baseline + kUnderlineDrop,
                       static_cast<double>(text.text.size()) * advance, kUnderlineThickness);
-      cairo_fill(cr_);
+      underlines_ = true;
     }
   }
 
   void EndPage() override {
+    DrawPending();
     if (!ok()) return;
     if (format_ == PageFormat::kPdf) {
       cairo_show_page(cr_);
@@ -152,6 +149,7 @@ class CairoCanvas final : public PageCanvas {
 
   void Finish() override {
     if (finished_) return;
+    DrawPending();
     finished_ = true;
     cairo_surface_finish(surface_);
   }
@@ -172,6 +170,20 @@ class CairoCanvas final : public PageCanvas {
       cairo_scale(cr_, scale_, scale_);
     }
     cairo_set_source_rgb(cr_, 0, 0, 0);
+  }
+
+  void DrawPending() {
+    if (underlines_) {
+      cairo_fill(cr_);
+      underlines_ = false;
+    }
+    if (glyphs_.empty()) return;
+    cairo_set_font_face(cr_, pending_face_->face);
+    cairo_matrix_t matrix;
+    cairo_matrix_init_scale(&matrix, pending_advance_ / pending_face_->advance_per_em, kFontHeight);
+    cairo_set_font_matrix(cr_, &matrix);
+    cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
+    glyphs_.clear();
   }
 
   Face& FaceFor(bool bold, bool italic) {
@@ -228,8 +240,9 @@ class CairoCanvas final : public PageCanvas {
   std::array<Face, 4> faces_;
   std::vector<std::array<std::string, 256>> utf8_;
   std::vector<cairo_glyph_t> glyphs_;
-  const Face* current_face_ = nullptr;
-  double current_advance_ = 0;
+  const Face* pending_face_ = nullptr;
+  double pending_advance_ = 0;
+  bool underlines_ = false;
   bool finished_ = false;
 };
 
