@@ -1,31 +1,165 @@
 // Prints a generated listing like the suite's with the real zulprint, headless and inside a
-// pseudo-terminal, and times `pr`, `unix2dos` and `cat` on the same text for comparison.
+// pseudo-terminal, against `pr` on the same text and against an I/O floor: a program that makes
+// zulprint's reads and writes, of the same sizes, and computes nothing. The programs run in
+// alternating rounds (the order turning each round), so that the machine's other work falls on
+// all of them alike; medians and lower quartiles are printed, and the ratios are taken round by
+// round.
 //
-//   print_throughput [lines-in-millions]   (default 3.8, about 54 MB of command file)
+//   print_throughput [lines-in-millions] [rounds]   (default 3.8, about 54 MB; 21 rounds)
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include "child_timing.h"
-#include "throughput_listing.h"
 
 extern char** environ;
 
 namespace {
 
+// What zulprint reads and writes at a time: command file blocks and printer writes.
+constexpr size_t kReadBlock = 256 * 1024;
+constexpr size_t kWriteBlock = 64 * 1024;
+
+struct Timing {
+  double seconds = 0;
+  double cpu_seconds = 0;
+  long peak_kib = 0;
+  int status = -1;
+};
+
+// Writes the command file and the same printed text with LF line ends; returns command lines.
+long Generate(const std::string& folder, double millions) {
+  long target = static_cast<long>(millions * 1e6);
+  std::ofstream commands(folder + "/zulprint.tmp", std::ios::binary);
+  std::ofstream text(folder + "/listing.txt", std::ios::binary);
+  long lines = 0;
+  long printed = 0;
+  char buffer[256];
+  while (lines < target) {
+    commands << "PAGE 66\r\n";
+    ++lines;
+    for (int row = 0; row < 60; ++row) {
+      if (row % 15 == 0) {
+        commands << "*B\r\n";
+        ++lines;
+      }
+      ++printed;
+      int n = std::snprintf(buffer, sizeof buffer, "1,F%06ld,0\r\n16,C%05ld,0\r\n",
+                            printed % 1000000, printed % 977);
+      commands.write(buffer, n);
+      n = std::snprintf(buffer, sizeof buffer, "60,%7ld,%02ld,1\r\n", printed % 99991,
+                        printed % 100);
+      commands.write(buffer, n);
+      lines += 3;
+      n = std::snprintf(buffer, sizeof buffer, "F%06ld        C%05ld%*s%7ld,%02ld\n",
+                        printed % 1000000, printed % 977, 38, "", printed % 99991, printed % 100);
+      text.write(buffer, n);
+    }
+  }
+  return lines;
+}
+
+void WriteSettings(const std::string& folder) {
+  std::ofstream(folder + "/VaroTerm.ini") << "[Sistema]\r\nSortida=1\r\n";
+  std::ofstream(folder + "/ZULPRINT.INI") << "[Dispositius]\r\nlpt1=printer.out\r\n";
+  std::ofstream cfg(folder + "/Printer.cfg", std::ios::binary);
+  cfg << "ZULPRT 112EP"
+      << " 3\x12\x1bP 3\x12\x1bM 3\x1bP\x0f 3\x1bW\x01 3\x1bW" << '\0' << " 3\x1b-\x01 3\x1b-"
+      << '\0'
+      << " 2\x1b"
+         "E 2\x1b"
+         "F 2\x1b"
+         "4 2\x1b"
+         "5 2\x1b"
+         "2";
+}
+
+// The I/O floor: reads `in` in zulprint's blocks and, in step with it, writes `out_bytes` bytes
+// to `out` in zulprint's writes. Nothing is looked at or copied.
+int Floor(const char* in, const char* out, long long out_bytes) {
+  int input = open(in, O_RDONLY | O_CLOEXEC);
+  int output = open(out, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  struct stat info;
+  if (input < 0 || output < 0 || fstat(input, &info) != 0 || info.st_size == 0) return 1;
+  std::unique_ptr<char[]> block(new char[kReadBlock]);
+  long long read_total = 0;
+  long long written = 0;
+  auto write_until = [&](long long due) {
+    while (written < due) {
+      size_t size = static_cast<size_t>(std::min<long long>(kWriteBlock, out_bytes - written));
+      if (write(output, block.get(), size) != static_cast<ssize_t>(size)) return false;
+      written += static_cast<long long>(size);
+    }
+    return true;
+  };
+  for (;;) {
+    ssize_t got = read(input, block.get(), kReadBlock);
+    if (got <= 0) break;
+    read_total += got;
+    // Only whole writes while reading: zulprint sends a block once it is full.
+    long long due = out_bytes * read_total / info.st_size;
+    if (!write_until(due / kWriteBlock * kWriteBlock)) return 1;
+  }
+  if (!write_until(out_bytes)) return 1;
+  close(output);
+  close(input);
+  return 0;
+}
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+Timing Wait(pid_t pid, double start) {
+  Timing timing;
+  struct rusage usage;
+  int status = 0;
+  while (wait4(pid, &status, 0, &usage) < 0) {
+  }
+  timing.seconds = Now() - start;
+  timing.peak_kib = usage.ru_maxrss;
+  timing.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                       usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+  timing.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return timing;
+}
+
+// Runs argv with stdin and stdout redirected to files, in `folder`.
+Timing RunHeadless(const std::vector<std::string>& argv, const std::string& folder,
+                   const std::string& in, const std::string& out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  double start = Now();
+  pid_t pid;
+  int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
+    std::fprintf(stderr, "cannot start %s\n", args[0]);
+    return {};
+  }
+  return Wait(pid, start);
+}
 
 // Runs zulprint on an 80x25 pseudo-terminal, answering the terminal queries it makes.
 Timing RunInTerminal(const std::string& folder) {
@@ -51,70 +185,142 @@ Timing RunInTerminal(const std::string& folder) {
     if (tail.size() > 16) tail.erase(0, tail.size() - 16);
   }
   close(master);
-  Timing timing = Wait(pid, start);
-  return timing;
+  return Wait(pid, start);
 }
 
-void Report(const char* name, const Timing& t, double megabytes) {
-  std::printf("%-24s %7.3f s (cpu %5.3f s) %7.1f MB/s  peak %5.1f MB  status %d\n", name, t.seconds,
-              t.cpu_seconds, megabytes / t.seconds, t.peak_kib / 1024.0, t.status);
+// The value below which a quarter of `values` lie (0.25), or the median (0.5).
+double Quantile(std::vector<double> values, double q) {
+  std::sort(values.begin(), values.end());
+  double at = q * static_cast<double>(values.size() - 1);
+  size_t low = static_cast<size_t>(at);
+  size_t high = std::min(low + 1, values.size() - 1);
+  return values[low] + (values[high] - values[low]) * (at - static_cast<double>(low));
+}
+
+struct Contender {
+  const char* name;
+  std::function<Timing()> run;
+  std::vector<Timing> timings;
+
+  std::vector<double> Wall() const {
+    std::vector<double> v;
+    for (const Timing& t : timings) v.push_back(t.seconds);
+    return v;
+  }
+  std::vector<double> Cpu() const {
+    std::vector<double> v;
+    for (const Timing& t : timings) v.push_back(t.cpu_seconds);
+    return v;
+  }
+  double PeakMb() const {
+    long peak = 0;
+    for (const Timing& t : timings) peak = std::max(peak, t.peak_kib);
+    return peak / 1024.0;
+  }
+  bool Failed() const {
+    return std::any_of(timings.begin(), timings.end(),
+                       [](const Timing& t) { return t.status != 0; });
+  }
+};
+
+std::vector<double> Ratios(const std::vector<double>& a, const std::vector<double>& b) {
+  std::vector<double> r;
+  for (size_t i = 0; i < a.size(); ++i) r.push_back(a[i] / b[i]);
+  return r;
+}
+
+void ReportRatio(const char* name, const Contender& a, const Contender& b, const char* target) {
+  std::vector<double> wall = Ratios(a.Wall(), b.Wall());
+  std::vector<double> cpu = Ratios(a.Cpu(), b.Cpu());
+  std::printf("%-22s %7.3f %7.3f   %7.3f %7.3f   %s\n", name, Quantile(wall, 0.5),
+              Quantile(wall, 0.25), Quantile(cpu, 0.5), Quantile(cpu, 0.25), target);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  double millions = argc > 1 ? std::atof(argv[1]) : 3.8;
-  std::string folder = (std::filesystem::temp_directory_path() / "zul-throughput").string();
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  setenv("LC_ALL", "C", 1);
-  setenv("ZULTMP", folder.c_str(), 1);
-  setenv("ZULTERM", folder.c_str(), 1);
-  unsetenv("ZULEXE");
-  {
-    std::ofstream(folder + "/VaroTerm.ini") << "[Sistema]\r\nSortida=1\r\n";
-    std::ofstream(folder + "/ZULPRINT.INI") << "[Dispositius]\r\nlpt1=printer.out\r\n";
-    WriteThroughputProfile(folder);
+  if (argc == 5 && std::strcmp(argv[1], "--floor") == 0) {
+    return Floor(argv[2], argv[3], std::atoll(argv[4]));
   }
-  long lines = GenerateThroughputListing(folder, millions);
+  double millions = argc > 1 ? std::atof(argv[1]) : 3.8;
+  int rounds = argc > 2 ? std::atoi(argv[2]) : 21;
+  if (millions <= 0 || rounds < 1) {
+    std::fprintf(stderr, "usage: print_throughput [lines-in-millions] [rounds]\n");
+    return 2;
+  }
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string root = (std::filesystem::temp_directory_path() / "zul-throughput").string();
+  std::string folder = root + "/full";
+  std::string quarter_folder = root + "/quarter";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(folder);
+  std::filesystem::create_directories(quarter_folder);
+  setenv("LC_ALL", "C", 1);
+  unsetenv("ZULEXE");
+  WriteSettings(folder);
+  WriteSettings(quarter_folder);
+  long lines = Generate(folder, millions);
+  Generate(quarter_folder, millions / 4);
   double command_mb = std::filesystem::file_size(folder + "/zulprint.tmp") / 1e6;
   double text_mb = std::filesystem::file_size(folder + "/listing.txt") / 1e6;
-  std::printf("listing: %ld command lines, %.1f MB; printed text %.1f MB\n", lines, command_mb,
-              text_mb);
 
-  Timing headless =
-      Best([&] { return RunHeadless({ZULPRINT_BIN}, folder, "/dev/null", "/dev/null"); });
-  double printed_mb = std::filesystem::file_size(folder + "/printer.out") / 1e6;
-  Report("zulprint headless", headless, command_mb);
-  std::printf("  (printer received %.1f MB)\n", printed_mb);
-  Timing terminal = Best([&] { return RunInTerminal(folder); });
-  Report("zulprint in a terminal", terminal, command_mb);
-  Timing pr = Best([&] {
-    return RunHeadless({"pr", "-l", "66", "-F", "-h", "", "-D", ""}, folder,
-                       folder + "/listing.txt", folder + "/pr.out");
-  });
-  Report("pr -l 66 -F", pr, text_mb);
-  Timing unix2dos = Best([&] {
-    return RunHeadless({"unix2dos", "-f"}, folder, folder + "/listing.txt",
-                       folder + "/unix2dos.out");
-  });
-  Report("unix2dos -f", unix2dos, text_mb);
-  Timing cat = Best(
-      [&] { return RunHeadless({"cat"}, folder, folder + "/listing.txt", folder + "/cat.out"); });
-  Report("cat (floor)", cat, text_mb);
+  // The session folder comes from the environment, so each run sets it for its child.
+  auto headless = [](const std::string& at) {
+    setenv("ZULTMP", at.c_str(), 1);
+    setenv("ZULTERM", at.c_str(), 1);
+    return RunHeadless({ZULPRINT_BIN}, at, "/dev/null", "/dev/null");
+  };
+  // One run first: it warms the file cache and tells the floor how much to write.
+  Timing first = headless(folder);
+  long long printed = static_cast<long long>(std::filesystem::file_size(folder + "/printer.out"));
+  std::printf("listing: %ld command lines, %.1f MB; printed text %.1f MB; printer output %.1f MB\n",
+              lines, command_mb, text_mb, printed / 1e6);
+  if (first.status != 0) std::printf("zulprint ended with status %d\n", first.status);
 
-  std::printf("\nzulprint / pr:        %.2f (target at most 0.50)\n",
-              headless.seconds / pr.seconds);
-  std::printf("zulprint / unix2dos:  %.2f\n", headless.seconds / unix2dos.seconds);
-  std::printf("zulprint / cat:       %.2f\n", headless.seconds / cat.seconds);
-  std::printf("terminal / headless:  %.2f (target at most 1.10); in processor time %.2f\n",
-              terminal.seconds / headless.seconds, terminal.cpu_seconds / headless.cpu_seconds);
+  std::vector<Contender> contenders = {
+      {"zulprint headless", [&] { return headless(folder); }, {}},
+      {"zulprint in terminal",
+       [&] {
+         setenv("ZULTMP", folder.c_str(), 1);
+         setenv("ZULTERM", folder.c_str(), 1);
+         return RunInTerminal(folder);
+       },
+       {}},
+      {"pr -l 66 -F",
+       [&] {
+         return RunHeadless({"pr", "-l", "66", "-F", "-h", "", "-D", ""}, folder,
+                            folder + "/listing.txt", folder + "/pr.out");
+       },
+       {}},
+      {"I/O floor",
+       [&] {
+         return RunHeadless({self, "--floor", "zulprint.tmp", "floor.out", std::to_string(printed)},
+                            folder, "/dev/null", "/dev/null");
+       },
+       {}},
+      {"zulprint, a quarter", [&] { return headless(quarter_folder); }, {}},
+  };
+  for (int round = 0; round < rounds; ++round) {
+    for (size_t i = 0; i < contenders.size(); ++i) {
+      Contender& c = contenders[(i + static_cast<size_t>(round)) % contenders.size()];
+      c.timings.push_back(c.run());
+    }
+  }
 
-  // Peak memory must not grow with the listing: a quarter of the listing for comparison.
-  GenerateThroughputListing(folder, millions / 4);
-  Timing quarter = RunHeadless({ZULPRINT_BIN}, folder, "/dev/null", "/dev/null");
-  std::printf("peak memory: %.1f MB at full size, %.1f MB at a quarter (target under 16 MB)\n",
-              headless.peak_kib / 1024.0, quarter.peak_kib / 1024.0);
-  if (std::getenv("ZUL_KEEP_LISTING") == nullptr) std::filesystem::remove_all(folder);
+  std::printf("\n%d alternating rounds, the order turned each round; seconds\n", rounds);
+  std::printf("%-22s %7s %7s   %7s %7s   %s\n", "", "wall", "p25", "cpu", "p25", "peak memory");
+  for (const Contender& c : contenders) {
+    std::printf("%-22s %7.3f %7.3f   %7.3f %7.3f   %5.1f MB%s\n", c.name,
+                Quantile(c.Wall(), 0.5), Quantile(c.Wall(), 0.25), Quantile(c.Cpu(), 0.5),
+                Quantile(c.Cpu(), 0.25), c.PeakMb(), c.Failed() ? "  (failed runs)" : "");
+  }
+  const Contender& zul = contenders[0];
+  std::printf("\nratios, round by round  %7s %7s   %7s %7s\n", "wall", "p25", "cpu", "p25");
+  ReportRatio("zulprint / pr", zul, contenders[2], "(target at most 0.35)");
+  ReportRatio("zulprint / floor", zul, contenders[3], "");
+  ReportRatio("terminal / headless", contenders[1], zul, "(target at most 1.10)");
+  std::printf("\npeak memory: %.1f MB at full size, %.1f MB at a quarter (target under 8 MB, flat)\n",
+              zul.PeakMb(), contenders[4].PeakMb());
+  if (std::getenv("ZUL_KEEP_LISTING") == nullptr) std::filesystem::remove_all(root);
   return 0;
 }

@@ -1,12 +1,21 @@
 #ifndef ZUL_PLATFORM_FILES_H_
 #define ZUL_PLATFORM_FILES_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace zul {
+
+// Where a reader gets the bytes of a file: Read fills up to `size` bytes and returns how many; 0
+// means the end of the data (a read error counts as the end too).
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual size_t Read(char* buffer, size_t size) = 0;
+};
 
 // A text file open for reading line by line (line ends as LineReader has them).
 class TextFile {
@@ -38,6 +47,9 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // nullptr when the file cannot be opened for reading.
   virtual std::unique_ptr<TextFile> OpenText(const std::string& path) = 0;
+  // The file's bytes from its start, for readers that split them themselves; nullptr when the
+  // file cannot be opened for reading.
+  virtual std::unique_ptr<ByteSource> OpenBytes(const std::string& path) = 0;
   // Opens for reading and writing, creating the file empty when it is missing; nullptr on failure.
   virtual std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) = 0;
   // At most `max_bytes` from the start of a file, or false when it cannot be read.

@@ -88,6 +88,12 @@ std::unique_ptr<TextFile> MemoryFileSystem::OpenText(const std::string& path) {
   return std::make_unique<MemoryTextFile>(it->second);
 }
 
+std::unique_ptr<ByteSource> MemoryFileSystem::OpenBytes(const std::string& path) {
+  auto it = files_.find(Resolve(path));
+  if (it == files_.end()) return nullptr;
+  return std::make_unique<StringSource>(it->second);
+}
+
 std::unique_ptr<BinaryFile> MemoryFileSystem::OpenBinary(const std::string& path) {
   return std::make_unique<MemoryBinaryFile>(files_[Resolve(path)]);
 }

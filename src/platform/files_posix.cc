@@ -108,6 +108,12 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
   return std::make_unique<PosixTextFile>(fd);
 }
 
+std::unique_ptr<ByteSource> PosixFileSystem::OpenBytes(const std::string& path) {
+  int fd = OpenRetrying(Resolve(path), O_RDONLY);
+  if (fd < 0) return nullptr;
+  return std::make_unique<DescriptorSource>(fd);
+}
+
 std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path) {
   int fd = OpenRetrying(Resolve(path), O_RDWR | O_CREAT);
   if (fd < 0) return nullptr;

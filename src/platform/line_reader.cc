@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zul {
 namespace {
 
@@ -12,11 +16,23 @@ constexpr size_t kFirstChunk = 16 * 1024;
 constexpr size_t kLargestChunk = 256 * 1024;
 constexpr char kEndOfFile = 26;
 
-// The first CR or LF in [begin, end), or end. Command lines are short, so a plain loop that
-// passes every byte above CR at once beats searching twice.
+// The first CR or LF in [begin, end), or end. Command lines are short: one look at 16 bytes
+// usually finds the end, where searching for CR and LF apart would pass the line twice.
 const char* FindLineEnd(const char* begin, const char* end) {
-  for (const char* p = begin; p < end; ++p) {
-    if (static_cast<unsigned char>(*p) <= '\r' && (*p == '\r' || *p == '\n')) return p;
+  const char* p = begin;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int ends = _mm_movemask_epi8(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (ends != 0) return p + __builtin_ctz(static_cast<unsigned>(ends));
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == '\r' || *p == '\n') return p;
   }
   return end;
 }
@@ -31,7 +47,8 @@ bool LineReader::Fill() {
     size_ -= pos_;
     pos_ = 0;
   }
-  size_t chunk = total_read_ < kFirstChunk     ? kFirstChunk
+  size_t chunk = large_blocks_                  ? kLargeBlock
+                 : total_read_ < kFirstChunk   ? kFirstChunk
                  : total_read_ < kLargestChunk ? total_read_
                                                : kLargestChunk;
   if (capacity_ - size_ < chunk) {

@@ -6,22 +6,21 @@
 #include <string>
 #include <string_view>
 
-namespace zul {
+#include "platform/files.h"
 
-// Where a LineReader gets its bytes: Read fills up to `size` bytes and returns how many; 0 means
-// the end of the data (a read error counts as the end too).
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  virtual size_t Read(char* buffer, size_t size) = 0;
-};
+namespace zul {
 
 // Splits a byte stream into lines. A CR, a CR LF and a lone LF each end a line; a byte 26
 // (Ctrl-Z) ends the data, and nothing after it is read. A last line without a line end is still a
 // line; an empty stream has no lines.
 class LineReader {
  public:
-  explicit LineReader(ByteSource& source) : source_(source) {}
+  // Large files (the command file) are read in blocks of kLargeBlock from the start; small ones
+  // (profiles) in a small first piece, pieces growing with what was read.
+  static constexpr size_t kLargeBlock = 256 * 1024;
+  enum class Reads { kGrowing, kLargeBlocks };
+  explicit LineReader(ByteSource& source, Reads reads = Reads::kGrowing)
+      : source_(source), large_blocks_(reads == Reads::kLargeBlocks) {}
 
   // Points `line` at the next line, without its line end; the text stays valid until the next
   // read. Returns false at the end of the data.
@@ -37,6 +36,7 @@ class LineReader {
   const char* Data() const { return storage_.get(); }
 
   ByteSource& source_;
+  bool large_blocks_;
   // Read bytes live in [0, size_), unread ones from pos_ on. Never zero-filled: reads overwrite.
   std::unique_ptr<char[]> storage_;
   size_t capacity_ = 0;

@@ -1,4 +1,7 @@
 #include <memory>
+#include <optional>
+
+#include "platform/line_reader.h"
 
 #include "run/command_line.h"
 #include "run/fault_recovery.h"
@@ -32,7 +35,10 @@ void RunCommandFile(Session& session) {
   bool print_enabled = true;
   output.ClearAbandonRequested();
   int16_t last_column = 0;
-  std::unique_ptr<TextFile> commands = files.OpenText(temp_dir + "zulprint.tmp");
+  // Read in large blocks, line by line without a call through the file interface.
+  std::unique_ptr<ByteSource> source = files.OpenBytes(temp_dir + "zulprint.tmp");
+  std::optional<LineReader> commands;
+  if (source) commands.emplace(*source, LineReader::Reads::kLargeBlocks);
   std::string_view line;
   while (commands && commands->ReadLine(&line)) {
     CommandLine command = ParseCommandLine(line);
@@ -49,7 +55,7 @@ void RunCommandFile(Session& session) {
         output.AttrCommand(command.letters);
         break;
       case CommandLine::Kind::kJus:
-        if (command.sets_fill) output.SetFill(command.fill_width, std::move(command.fill_text));
+        if (command.sets_fill) output.SetFill(command.fill_width, command.fill_text);
         break;
       case CommandLine::Kind::kData:
         if (command.has_column) last_column = command.column;
@@ -64,6 +70,7 @@ void RunCommandFile(Session& session) {
     status.ShowCounters(output.page_state());
   }
   commands.reset();
+  source.reset();
   // Faults in the last lines are answered while the status window still stands.
   output.SendWaitingOutput();
   status.Remove();

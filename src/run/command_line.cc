@@ -1,5 +1,8 @@
 #include "run/command_line.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "settings/ascii_text.h"
 #include "settings/text_number.h"
 
@@ -29,54 +32,106 @@ void ParseJus(std::string_view argument, CommandLine* command) {
   size_t open = argument.find('\\');
   if (open == std::string_view::npos) return;
   std::string_view rest = argument.substr(open + 1);
-  command->fill_text = std::string(rest.substr(0, rest.find('\\')));
+  command->fill_text = rest.substr(0, rest.find('\\'));
 }
 
-void ParseData(std::string_view line, int16_t* column, bool* has_column, std::string_view* text,
-               int16_t* count) {
-  size_t comma = line.find(',');
-  *has_column = comma != std::string_view::npos;
-  std::string_view rest = line;
-  if (*has_column) {
-    *column = TextToInt16(line.substr(0, comma));
-    rest = line.substr(comma + 1);
+// A number as command files almost always write it: one to four digits filling the whole field,
+// which needs no rounding or clamping. Anything else goes through the general rule.
+int16_t FieldNumber(const char* begin, const char* end) {
+  size_t size = static_cast<size_t>(end - begin);
+  if (size == 0 || size > 4) return TextToInt16(std::string_view(begin, size));
+  int value = 0;
+  for (const char* p = begin; p < end; ++p) {
+    unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) return TextToInt16(std::string_view(begin, size));
+    value = value * 10 + static_cast<int>(digit);
   }
-  size_t last = rest.rfind(',');
-  if (last == std::string_view::npos) {
+  return static_cast<int16_t>(value);
+}
+
+void ParseData(std::string_view line, CommandLine* command) {
+  const char* begin = line.data();
+  const char* end = begin + line.size();
+  const char* rest = begin;
+  const char* first = static_cast<const char*>(std::memchr(begin, ',', line.size()));
+  command->has_column = first != nullptr;
+  if (first != nullptr) {
+    command->column = FieldNumber(begin, first);
+    rest = first + 1;
+  }
+  // The count follows the last comma: the text may hold commas of its own.
+  const char* last = end;
+  while (last > rest && last[-1] != ',') --last;
+  if (last == rest) {
     // No count given: the whole rest is the text of an ordinary line.
-    *text = rest;
-    *count = 1;
+    command->text = std::string_view(rest, static_cast<size_t>(end - rest));
+    command->count = 1;
     return;
   }
-  *text = rest.substr(0, last);
-  *count = TextToInt16(rest.substr(last + 1));
+  command->text = std::string_view(rest, static_cast<size_t>(last - 1 - rest));
+  command->count = FieldNumber(last, end);
 }
 
 }  // namespace
 
 CommandLine ParseCommandLine(std::string_view line) {
   CommandLine command;
+  if (line.empty()) return command;
   size_t keyword_end = 0;
-  char first = line.empty() ? '\0' : line.front();
-  if ((first == ' ' || first == 'S' || first == 's') && IsSend(line, &keyword_end)) {
-    command.kind = CommandLine::Kind::kSend;
-    std::string_view field = line.substr(keyword_end);
-    command.send_field = TrimBlanks(field.substr(0, field.find(',')));
-  } else if (first == 'D' && StartsWith(line, "DEVICE")) {
-    command.kind = CommandLine::Kind::kDevice;
-  } else if (first == 'P' && StartsWith(line, "PAGE")) {
-    command.kind = CommandLine::Kind::kPage;
-    command.page_length = TextToInt16Wrapped(line.substr(4));
-  } else if (first == '*') {
-    command.kind = CommandLine::Kind::kAttribute;
-    command.letters = std::string(TrimBlanks(line.substr(1)));
-    for (char& c : command.letters) c = AsciiUpper(c);
-  } else if (first == 'J' && StartsWith(line, "JUS")) {
-    command.kind = CommandLine::Kind::kJus;
-    ParseJus(line.substr(3), &command);
-  } else if (line.find_first_not_of(' ') != std::string_view::npos) {
+  switch (line.front()) {
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+      command.kind = CommandLine::Kind::kData;
+      ParseData(line, &command);
+      return command;
+    case ' ':
+    case 'S':
+    case 's':
+      if (IsSend(line, &keyword_end)) {
+        command.kind = CommandLine::Kind::kSend;
+        std::string_view field = line.substr(keyword_end);
+        command.send_field = TrimBlanks(field.substr(0, field.find(',')));
+        return command;
+      }
+      break;
+    case 'D':
+      if (StartsWith(line, "DEVICE")) {
+        command.kind = CommandLine::Kind::kDevice;
+        return command;
+      }
+      break;
+    case 'P':
+      if (StartsWith(line, "PAGE")) {
+        command.kind = CommandLine::Kind::kPage;
+        command.page_length = TextToInt16Wrapped(line.substr(4));
+        return command;
+      }
+      break;
+    case '*':
+      command.kind = CommandLine::Kind::kAttribute;
+      command.letters = TrimBlanks(line.substr(1));
+      return command;
+    case 'J':
+      if (StartsWith(line, "JUS")) {
+        command.kind = CommandLine::Kind::kJus;
+        ParseJus(line.substr(3), &command);
+        return command;
+      }
+      break;
+    default:
+      break;
+  }
+  if (line.find_first_not_of(' ') != std::string_view::npos) {
     command.kind = CommandLine::Kind::kData;
-    ParseData(line, &command.column, &command.has_column, &command.text, &command.count);
+    ParseData(line, &command);
   }
   return command;
 }

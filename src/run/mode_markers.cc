@@ -1,5 +1,7 @@
 #include "run/mode_markers.h"
 
+#include "settings/ascii_text.h"
+
 namespace zul {
 namespace {
 
@@ -41,7 +43,7 @@ void AttrCommand(std::string_view letters, ModeMarkers& modes) {
   modes.PitchChanged = false;
   modes.StyleChanged = false;
   for (char letter : letters) {
-    switch (letter) {
+    switch (AsciiUpper(letter)) {
       case '@':
         modes.PitchMarkers.clear();
         AppendMarker(modes.PitchMarkers, marker::kReset);

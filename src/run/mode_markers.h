@@ -37,8 +37,8 @@ struct ModeMarkers {
   bool italic = false;
 };
 
-// Applies the letters of one attribute command ("@", "N", "E", "Q", "X", "B", "U", "I"; others
-// are skipped) from left to right. Both changed flags are cleared first.
+// Applies the letters of one attribute command ("@", "N", "E", "Q", "X", "B", "U", "I", in either
+// case; others are skipped) from left to right. Both changed flags are cleared first.
 void AttrCommand(std::string_view letters, ModeMarkers& modes);
 
 // Takes the first marker with `code` out of a list of markers; false when there is none.

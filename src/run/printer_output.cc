@@ -102,9 +102,9 @@ void PrinterOutput::SendLine(int16_t count) {
 
 void PrinterOutput::AttrCommand(std::string_view letters) { zul::AttrCommand(letters, modes_); }
 
-void PrinterOutput::SetFill(int16_t width, std::string text) {
+void PrinterOutput::SetFill(int16_t width, std::string_view text) {
   fill_width_ = width;
-  fill_text_ = std::move(text);
+  fill_text_ = text;
 }
 
 void PrinterOutput::StartPage(int16_t length) {

@@ -32,11 +32,11 @@ class PrinterOutput {
   // line; a `count` other than 0 sends the line followed by that many line ends.
   void PrintText(int16_t column, std::string_view text, int16_t count);
 
-  // An attribute command: the letters after "*", trimmed and upper-cased.
+  // An attribute command: the letters after "*", trimmed, in either case.
   void AttrCommand(std::string_view letters);
 
   // Sets the fill for the next text: it is to end at column `width`, filled with `text`.
-  void SetFill(int16_t width, std::string text);
+  void SetFill(int16_t width, std::string_view text);
 
   // A PAGE command: the page ends (when lines were sent on it) with the new length.
   void StartPage(int16_t length);

@@ -27,9 +27,10 @@ class ChunkedSource : public ByteSource {
   size_t pos_ = 0;
 };
 
-std::vector<std::string> Lines(const std::string& data, size_t piece) {
+std::vector<std::string> Lines(const std::string& data, size_t piece,
+                               LineReader::Reads reads = LineReader::Reads::kGrowing) {
   ChunkedSource source(data, piece);
-  LineReader reader(source);
+  LineReader reader(source, reads);
   std::vector<std::string> lines;
   std::string line;
   while (reader.ReadLine(&line)) lines.push_back(line);
@@ -58,6 +59,24 @@ TEST(LineReader, EndsLinesAtCrCrLfAndLf) {
     for (size_t piece : {1, 2, 3, 1000}) {
       SCOPED_TRACE(::testing::PrintToString(c.data) + " in pieces of " + std::to_string(piece));
       EXPECT_EQ(Lines(c.data, piece), c.lines);
+    }
+  }
+}
+
+// Line ends are searched many bytes at a time: every length and position around that width.
+TEST(LineReader, FindsLineEndsAtEveryPosition) {
+  for (const char* end : {"\r", "\n", "\r\n"}) {
+    std::string data;
+    std::vector<std::string> expected;
+    for (size_t length = 0; length < 40; ++length) {
+      expected.push_back(std::string(length, 'a' + length % 26));
+      data += expected.back() + end;
+    }
+    for (LineReader::Reads reads : {LineReader::Reads::kGrowing, LineReader::Reads::kLargeBlocks}) {
+      for (size_t piece : {7, 1000}) {
+        SCOPED_TRACE(::testing::PrintToString(end) + " in pieces of " + std::to_string(piece));
+        EXPECT_EQ(Lines(data, piece, reads), expected);
+      }
     }
   }
 }

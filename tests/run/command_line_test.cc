@@ -55,10 +55,10 @@ TEST(ParseCommandLine, PageLengthWrapsToSixteenBits) {
   EXPECT_EQ(ParseCommandLine("PAGE 59.5").page_length, 60);
 }
 
-TEST(ParseCommandLine, AttributeLettersAreTrimmedAndUpperCased) {
-  EXPECT_EQ(ParseCommandLine("* bu ").letters, "BU");
+TEST(ParseCommandLine, AttributeLettersAreTrimmed) {
+  EXPECT_EQ(ParseCommandLine("* bu ").letters, "bu");
   EXPECT_EQ(ParseCommandLine("*").letters, "");
-  EXPECT_EQ(ParseCommandLine("*@n").letters, "@N");
+  EXPECT_EQ(ParseCommandLine("*@N").letters, "@N");
 }
 
 TEST(ParseCommandLine, JusSetsWidthAndPattern) {
@@ -109,6 +109,15 @@ TEST(ParseCommandLine, DataLinesSplitIntoColumnTextAndCount) {
       {"2.5,x,1.5", true, 2, "x", 2},
       {"99999,x,-1", true, -32768, "x", -1},
       {"1, lead,1", true, 1, " lead", 1},
+      // Plain numbers of up to four digits are read apart from the general rule: its edges.
+      {"0042,x,9999", true, 42, "x", 9999},
+      {"32767,x,12345", true, 32767, "x", 12345},
+      {"1,x,40000", true, 1, "x", -32768},
+      {" 3,x, 2", true, 3, "x", 2},
+      {"+4,x,2 ", true, 4, "x", 2},
+      {"5x,x,&H10", true, 5, "x", 16},
+      {"1,,1", true, 1, "", 1},
+      {"1,x,,", true, 1, "x,", 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);

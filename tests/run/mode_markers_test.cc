@@ -32,7 +32,8 @@ TEST(AttrCommand, EditsTheMarkerLists) {
       {{"I", "I"}, "", "\0\x0f"s, false, true},
       {{"B", "ZK"}, "", "\0\x1e"s, false, false},
       {{"Q", ""}, "\0\x14"s, "", false, false},
-      {{"b"}, "", "", false, false},
+      // Letters count in either case, as the command file writes them.
+      {{"b", "q"}, "\0\x14"s, "\0\x1e"s, true, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.commands));
