@@ -1,5 +1,6 @@
 // zulprint-view: draws a captured printer stream into a PDF or PNG images.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,10 +37,10 @@ int main(int argc, char** argv) {
     }
     profile = zul::ParsePrinterProfile(bytes, options.device_code);
   }
-  // A folder opens as a stream, so readability is tried on the first byte.
-  std::string first;
+  // A folder opens as a stream too, and would only fail at the first read.
+  std::error_code ignored;
   std::ifstream listing(options.listing, std::ios::binary);
-  if (!files.ReadPrefix(options.listing, 1, &first) || !listing) {
+  if (!listing || std::filesystem::is_directory(options.listing, ignored)) {
     return Fail("cannot read the listing " + options.listing);
   }
   zul::PosixPrinterDevices devices;
