@@ -248,6 +248,10 @@ class CairoCanvas final : public PageCanvas {
 
 }  // namespace
 
+// fontconfig keeps what it loads until the process ends, which leak checkers report; it is no
+// leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 std::unique_ptr<PageCanvas> MakeCairoCanvas(PageFormat format, Paper paper) {
   return std::make_unique<CairoCanvas>(format, paper);
 }
