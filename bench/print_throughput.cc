@@ -310,17 +310,18 @@ int main(int argc, char** argv) {
   std::printf("\n%d alternating rounds, the order turned each round; seconds\n", rounds);
   std::printf("%-22s %7s %7s   %7s %7s   %s\n", "", "wall", "p25", "cpu", "p25", "peak memory");
   for (const Contender& c : contenders) {
-    std::printf("%-22s %7.3f %7.3f   %7.3f %7.3f   %5.1f MB%s\n", c.name,
-                Quantile(c.Wall(), 0.5), Quantile(c.Wall(), 0.25), Quantile(c.Cpu(), 0.5),
-                Quantile(c.Cpu(), 0.25), c.PeakMb(), c.Failed() ? "  (failed runs)" : "");
+    std::printf("%-22s %7.3f %7.3f   %7.3f %7.3f   %5.1f MB%s\n", c.name, Quantile(c.Wall(), 0.5),
+                Quantile(c.Wall(), 0.25), Quantile(c.Cpu(), 0.5), Quantile(c.Cpu(), 0.25),
+                c.PeakMb(), c.Failed() ? "  (failed runs)" : "");
   }
   const Contender& zul = contenders[0];
   std::printf("\nratios, round by round  %7s %7s   %7s %7s\n", "wall", "p25", "cpu", "p25");
   ReportRatio("zulprint / pr", zul, contenders[2], "(target at most 0.35)");
   ReportRatio("zulprint / floor", zul, contenders[3], "");
   ReportRatio("terminal / headless", contenders[1], zul, "(target at most 1.10)");
-  std::printf("\npeak memory: %.1f MB at full size, %.1f MB at a quarter (target under 8 MB, flat)\n",
-              zul.PeakMb(), contenders[4].PeakMb());
+  std::printf(
+      "\npeak memory: %.1f MB at full size, %.1f MB at a quarter (target under 8 MB, flat)\n",
+      zul.PeakMb(), contenders[4].PeakMb());
   if (std::getenv("ZUL_KEEP_LISTING") == nullptr) std::filesystem::remove_all(root);
   return 0;
 }

@@ -39,9 +39,11 @@ class BinaryFile {
   virtual int WriteAt(int64_t position, std::string_view bytes) = 0;
 };
 
-// Files by path. Every path is matched without regard to the letter case of its last component:
-// when the exact name does not exist, an entry of its directory whose name matches it ignoring
-// ASCII case is used. New files are created with the name as given.
+// Files by path. Files that are created or rewritten are never reached through a symbolic link
+// that belongs to another user, nor created through a dangling one. Every path is matched without
+// regard to the letter case of its last component: when the exact name does not exist, an entry of
+// its directory whose name matches it ignoring ASCII case is used. New files are created with the
+// name as given.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -52,6 +54,18 @@ class FileSystem {
   virtual std::unique_ptr<ByteSource> OpenBytes(const std::string& path) = 0;
   // Opens for reading and writing, creating the file empty when it is missing; nullptr on failure.
   virtual std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) = 0;
+  // The same for a file that other programs of the session change too: the file is held under
+  // an exclusive advisory lock until the object goes, it is the file the path names while the
+  // lock is held (a file removed meanwhile is not used), and a signal that would end the
+  // program waits until the object goes. Remove the file, when it must go, before closing it.
+  virtual std::unique_ptr<BinaryFile> OpenLocked(const std::string& path) {
+    return OpenBinary(path);
+  }
+  // When a catchable signal ends the program, the first bytes of the file at `path` are put
+  // back to `restored` if they still read `expected`; an empty `restored` removes the file
+  // then. An empty `path` cancels it. Only one file at a time; memory file systems ignore it.
+  virtual void RestoreOnEndingSignal(const std::string& /*path*/, std::string_view /*expected*/,
+                                     std::string_view /*restored*/) {}
   // At most `max_bytes` from the start of a file, or false when it cannot be read.
   virtual bool ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) = 0;
   // Whole contents of a file, or false when it cannot be read.
@@ -60,6 +74,11 @@ class FileSystem {
   }
   // Replaces the file's contents; returns a fault number.
   virtual int WriteAll(const std::string& path, std::string_view contents) = 0;
+  // Replaces the file whole so that it never holds a mix: the contents go to a new file in the
+  // same folder, reach the disk, and the new file is renamed over the old name (a symbolic link
+  // there is replaced, never followed). On failure the old file stays as it was and no new file
+  // is left behind. Returns a fault number.
+  virtual int ReplaceFile(const std::string& path, std::string_view contents) = 0;
   virtual bool Remove(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   // The path as it exists on disk after case matching; the path itself when nothing matches.

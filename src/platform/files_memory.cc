@@ -114,6 +114,10 @@ int MemoryFileSystem::WriteAll(const std::string& path, std::string_view content
   return fault::kNone;
 }
 
+int MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view contents) {
+  return WriteAll(path, contents);
+}
+
 bool MemoryFileSystem::Remove(const std::string& path) { return files_.erase(Resolve(path)) > 0; }
 
 bool MemoryFileSystem::IsDirectory(const std::string& path) {

@@ -4,18 +4,35 @@
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
 #include "platform/descriptor_posix.h"
+#include "platform/ending_signals_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
 #include "platform/line_reader.h"
+#include "platform/safe_open_posix.h"
+#include "platform/shared_file_posix.h"
 
 namespace zul {
 namespace {
+
+// Writes all of `bytes` at `position`; returns a fault number.
+int WriteFully(int fd, int64_t position, std::string_view bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, position + done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return FileFault(errno);
+    if (put == 0) return fault::kDiskFull;
+    done += static_cast<size_t>(put);
+  }
+  return fault::kNone;
+}
 
 class DescriptorSource : public ByteSource {
  public:
@@ -46,6 +63,7 @@ class PosixTextFile : public TextFile {
 
 class PosixBinaryFile : public BinaryFile {
  public:
+  PosixBinaryFile() = default;
   explicit PosixBinaryFile(int fd) : fd_(fd) {}
   int64_t Size() override {
     struct stat st;
@@ -62,19 +80,22 @@ class PosixBinaryFile : public BinaryFile {
     return done;
   }
   int WriteAt(int64_t position, std::string_view bytes) override {
-    size_t done = 0;
-    while (done < bytes.size()) {
-      ssize_t put = ::pwrite(fd_.get(), bytes.data() + done, bytes.size() - done, position + done);
-      if (put < 0 && errno == EINTR) continue;
-      if (put < 0) return FileFault(errno);
-      if (put == 0) return fault::kDiskFull;
-      done += static_cast<size_t>(put);
-    }
-    return fault::kNone;
+    return WriteFully(fd_.get(), position, bytes);
   }
 
- private:
+ protected:
   Descriptor fd_;
+};
+
+// Signals that would end the program wait while the file is locked, so that no run ends with
+// the shared file half written.
+class LockedBinaryFile : public PosixBinaryFile {
+ public:
+  // Takes `fd` only once the signals are held: it is closed (and unlocked) before they are let go.
+  void Take(int fd) { fd_.Reset(fd); }
+
+ private:
+  EndingSignalsHeld held_;
 };
 
 }  // namespace
@@ -115,9 +136,22 @@ std::unique_ptr<ByteSource> PosixFileSystem::OpenBytes(const std::string& path) 
 }
 
 std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path) {
-  int fd = OpenRetrying(Resolve(path), O_RDWR | O_CREAT);
+  int fd = OpenForWritingSafely(Resolve(path), O_RDWR | O_CREAT);
   if (fd < 0) return nullptr;
   return std::make_unique<PosixBinaryFile>(fd);
+}
+
+std::unique_ptr<BinaryFile> PosixFileSystem::OpenLocked(const std::string& path) {
+  auto file = std::make_unique<LockedBinaryFile>();
+  int fd = OpenSharedFileLocked(Resolve(path));
+  if (fd < 0) return nullptr;
+  file->Take(fd);
+  return file;
+}
+
+void PosixFileSystem::RestoreOnEndingSignal(const std::string& path, std::string_view expected,
+                                            std::string_view restored) {
+  RestoreHeadOnEndingSignal(path.empty() ? path : Resolve(path), expected, restored);
 }
 
 bool PosixFileSystem::ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) {
@@ -135,10 +169,45 @@ bool PosixFileSystem::ReadPrefix(const std::string& path, size_t max_bytes, std:
 }
 
 int PosixFileSystem::WriteAll(const std::string& path, std::string_view contents) {
-  int fd = OpenRetrying(Resolve(path), O_WRONLY | O_CREAT | O_TRUNC);
+  int fd = OpenForWritingSafely(Resolve(path), O_WRONLY | O_CREAT | O_TRUNC);
   if (fd < 0) return FileFault(errno);
   PosixBinaryFile file(fd);
   return file.WriteAt(0, contents);
+}
+
+int PosixFileSystem::ReplaceFile(const std::string& path, std::string_view contents) {
+  const std::string target = Resolve(path);
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = target.substr(dir.size());
+  // A fresh name beside the target; O_EXCL and O_NOFOLLOW never open anything already there.
+  std::string temp;
+  int fd = -1;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = dir + "." + name + "." + std::to_string(::getpid()) + "-" +
+           std::to_string(now.tv_nsec + attempt);
+    fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return FileFault(errno);
+  Descriptor file(fd);
+  int fault = WriteFully(fd, 0, contents);
+  if (fault == fault::kNone && ::fsync(fd) != 0) fault = FileFault(errno);
+  if (fault == fault::kNone) {
+    if (const int error = file.Reset()) fault = FileFault(error);
+  }
+  if (fault == fault::kNone && ::rename(temp.c_str(), target.c_str()) != 0)
+    fault = FileFault(errno);
+  if (fault != fault::kNone) {
+    ::unlink(temp.c_str());
+    return fault;
+  }
+  // The rename itself reaches the disk with the folder.
+  Descriptor folder(OpenRetrying(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY));
+  if (folder.valid()) ::fsync(folder.get());
+  return fault::kNone;
 }
 
 bool PosixFileSystem::Remove(const std::string& path) {

@@ -25,8 +25,8 @@ const char* FindLineEnd(const char* begin, const char* end) {
   const __m128i lf = _mm_set1_epi8('\n');
   while (end - p >= 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int ends = _mm_movemask_epi8(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    int ends =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
     if (ends != 0) return p + __builtin_ctz(static_cast<unsigned>(ends));
     p += 16;
   }
@@ -47,7 +47,7 @@ bool LineReader::Fill() {
     size_ -= pos_;
     pos_ = 0;
   }
-  size_t chunk = large_blocks_                  ? kLargeBlock
+  size_t chunk = large_blocks_                 ? kLargeBlock
                  : total_read_ < kFirstChunk   ? kFirstChunk
                  : total_read_ < kLargestChunk ? total_read_
                                                : kLargestChunk;

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ending_signals_posix.h"
+
 namespace zul {
 namespace {
 
@@ -28,9 +30,6 @@ constexpr struct {
   const char* queries = "\x1b[?u\x1b[6n\x1b[c";
 } kModes;
 
-// Signals whose default action ends the program: the terminal is given back first.
-constexpr std::array<int, 11> kFatalSignals = {SIGTERM, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE,
-                                               SIGILL,  SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU};
 constexpr std::array<int, 3> kIgnoredSignals = {SIGHUP, SIGINT, SIGPIPE};
 constexpr std::array<int, 3> kJobSignals = {SIGTSTP, SIGCONT, SIGWINCH};
 
@@ -98,18 +97,6 @@ void TakeAgain() {
   Wake();
 }
 
-void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
-  const int saved_errno = errno;
-  GiveBack();
-  sigaction(signal_number, &shared.previous[signal_number], nullptr);
-  // A fault raised by the processor happens again on return and reaches the previous handler
-  // with its true details; one sent by a process is sent again.
-  const bool fault = signal_number == SIGSEGV || signal_number == SIGBUS ||
-                     signal_number == SIGFPE || signal_number == SIGILL;
-  if (!fault || info == nullptr || info->si_code <= 0) raise(signal_number);
-  errno = saved_errno;
-}
-
 void OnStop(int) {
   const int saved_errno = errno;
   GiveBack();
@@ -167,13 +154,8 @@ TerminalModes::TerminalModes(int input_fd, int output_fd) : output_fd_(output_fd
   shared.raw = raw;
 
   for (int signal_number : kIgnoredSignals) Install(signal_number, SIG_IGN, 0);
-  for (int signal_number : kFatalSignals) {
-    struct sigaction action {};
-    action.sa_sigaction = OnFatalSignal;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal_number, &action, &shared.previous[signal_number]);
-  }
+  // Signals that end the program give the terminal back first.
+  AddEndingAction(GiveBack);
   Install(SIGTSTP, OnStop, SA_RESTART);
   Install(SIGCONT, OnContinue, SA_RESTART);
   Install(SIGWINCH, OnResize, SA_RESTART);
@@ -195,9 +177,7 @@ TerminalModes::~TerminalModes() {
   for (int signal_number : kJobSignals) {
     sigaction(signal_number, &shared.previous[signal_number], nullptr);
   }
-  for (int signal_number : kFatalSignals) {
-    sigaction(signal_number, &shared.previous[signal_number], nullptr);
-  }
+  RemoveEndingAction(GiveBack);
   for (int signal_number : kIgnoredSignals) {
     sigaction(signal_number, &shared.previous[signal_number], nullptr);
   }

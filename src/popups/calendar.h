@@ -7,7 +7,10 @@
 
 namespace zul {
 
-// The pop-up quarter calendar; returns the chosen date to type into the waiting screen.
+// The pop-up quarter calendar at the right edge of the screen, opened on the working date (the
+// nearest valid date; today when there is none). Runs until "F" (the chosen date in figures, in
+// the user's order and separator, blank-filled to 10 characters) or Esc (the empty text), and
+// puts the screen back.
 std::string Calendar(Session& session);
 
 }  // namespace zul

@@ -52,13 +52,20 @@ int16_t FieldNumber(const char* begin, const char* end) {
 void ParseData(std::string_view line, CommandLine* command) {
   const char* begin = line.data();
   const char* end = begin + line.size();
-  const char* rest = begin;
-  const char* first = static_cast<const char*>(std::memchr(begin, ',', line.size()));
-  command->has_column = first != nullptr;
-  if (first != nullptr) {
-    command->column = FieldNumber(begin, first);
-    rest = first + 1;
+  // The usual column, a few digits right up to the first comma, is read as it is passed.
+  const char* first = begin;
+  int column = 0;
+  while (first < end && first - begin < 4 && static_cast<unsigned char>(*first - '0') <= 9) {
+    column = column * 10 + (*first++ - '0');
   }
+  if (first < end && *first == ',' && first > begin) {
+    command->column = static_cast<int16_t>(column);
+  } else {
+    first = static_cast<const char*>(std::memchr(begin, ',', line.size()));
+    if (first != nullptr) command->column = TextToInt16(std::string_view(begin, first - begin));
+  }
+  command->has_column = first != nullptr;
+  const char* rest = first != nullptr ? first + 1 : begin;
   // The count follows the last comma: the text may hold commas of its own.
   const char* last = end;
   while (last > rest && last[-1] != ',') --last;

@@ -7,11 +7,8 @@
 
 namespace zul {
 
-// Replaces every byte 0..31, 127 and 255 by a blank, so that no text byte can start a marker.
-void BlankControlBytes(std::string& text);
-// Appends `text` to `out` with those bytes blanked.
-void AppendBlanked(std::string& out, std::string_view text);
-// Whether a text byte prints as a blank: a blank, or a byte that BlankControlBytes blanks.
+// Whether a text byte prints as a blank: a blank, or a byte 0..31, 127 or 255, which a placed text
+// shows as a blank (PrintedLine::AppendText).
 inline bool PrintsAsBlank(char c) {
   auto byte = static_cast<unsigned char>(c);
   return static_cast<unsigned char>(byte + 1) <= 33 || byte == 127;

@@ -66,22 +66,11 @@ void AddMarker(uint8_t code, const ControlSequences& sequences, LineFlags& flags
 
 }  // namespace
 
-void TranslateLine(std::string_view line, const ControlSequences& sequences, PrinterStream& out,
+void TranslateLine(const PrintedLine& line, const ControlSequences& sequences, PrinterStream& out,
                    bool armed) {
-  size_t last = line.find_last_not_of(' ');
-  std::string_view shown =
-      last == std::string_view::npos ? line.substr(0, 0) : line.substr(0, last + 1);
   LineFlags flags;
-  size_t i = 0;
-  while (i < shown.size()) {
-    size_t zero = shown.find('\0', i);
-    if (zero == std::string_view::npos) zero = shown.size();
-    out.AddBytes(shown.substr(i, zero - i), armed);
-    if (zero + 1 < shown.size()) {
-      AddMarker(static_cast<uint8_t>(shown[zero + 1]), sequences, flags, out, armed);
-    }
-    i = zero + 2;
-  }
+  line.Walk([&](std::string_view text) { out.AddBytes(text, armed); },
+            [&](uint8_t code) { AddMarker(code, sequences, flags, out, armed); });
   if (flags.bold) out.AddUnit(sequences.profile[kBoldOff], armed);
   if (flags.underline) out.AddUnit(sequences.profile[kUnderlineOff], armed);
   if (flags.italic) out.AddUnit(sequences.profile[kItalicOff], armed);

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "run/printed_line.h"
 #include "run/printer_profile.h"
 #include "run/printer_stream.h"
 
@@ -18,7 +19,7 @@ struct ControlSequences {
 // mode marker as the control sequence it stands for (the reset marker as one unit), then the
 // closing sequences of bold, underline and italic when the line leaves them on. A byte 0 with no
 // code before the trailing blanks stands for nothing, so no marker byte ever reaches the printer.
-void TranslateLine(std::string_view line, const ControlSequences& sequences, PrinterStream& out,
+void TranslateLine(const PrintedLine& line, const ControlSequences& sequences, PrinterStream& out,
                    bool armed);
 
 }  // namespace zul

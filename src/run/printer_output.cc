@@ -5,7 +5,6 @@
 #include "run/output_device.h"
 #include "run/printer_profile.h"
 #include "run/rendered_port.h"
-#include "screen/colour_scheme.h"
 
 namespace zul {
 namespace {
@@ -42,41 +41,39 @@ void PrinterOutput::LoadProfileIfNeeded() {
 
 void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t count) {
   LoadProfileIfNeeded();
-  bool was_blank = ConsistsOnlyOf(line_buffer_, ' ');
+  bool was_blank = line_.blank();
   if (was_blank || modes_.PitchChanged) {
-    line_buffer_ += modes_.PitchMarkers;
+    line_.AppendMarkers(modes_.PitchMarkers);
     modes_.PitchChanged = false;
     // The reset goes out once, with the first line after it.
     RemoveFirstMarker(modes_.PitchMarkers, marker::kReset);
   }
   if (column > page_.column + 1) {
-    line_buffer_.append(static_cast<size_t>(column - page_.column - 1), ' ');
+    line_.AppendBlanks(static_cast<size_t>(column - page_.column - 1));
     page_.column = static_cast<int16_t>(column - 1);
   }
   if (was_blank) {
     // A line's style starts at its first non-blank character; control bytes count as blanks.
     size_t lead = 0;
     while (lead < text.size() && PrintsAsBlank(text[lead])) ++lead;
-    line_buffer_.append(lead, ' ');
-    line_buffer_ += modes_.StyleMarkers;
-    line_buffer_ += modes_.PitchMarkers;
+    line_.AppendBlanks(lead);
+    line_.AppendMarkers(modes_.StyleMarkers);
+    line_.AppendMarkers(modes_.PitchMarkers);
     text.remove_prefix(lead);
     page_.column = Add16(page_.column, static_cast<int64_t>(lead));
     modes_.StyleChanged = false;
   } else if (modes_.StyleChanged) {
-    line_buffer_ += modes_.StyleMarkers;
-    line_buffer_ += modes_.PitchMarkers;
+    line_.AppendMarkers(modes_.StyleMarkers);
+    line_.AppendMarkers(modes_.PitchMarkers);
     modes_.StyleChanged = false;
   }
   size_t placed = text.size();
-  if (fill_text_.empty()) {
-    AppendBlanked(line_buffer_, text);
-  } else {
+  line_.AppendText(text);
+  if (!fill_text_.empty()) {
     // The pattern is not blanked: it reaches the printer as it was given.
     std::string filled(text);
-    BlankControlBytes(filled);
     AppendFill(filled, fill_width_, fill_text_, page_.column);
-    line_buffer_ += filled;
+    line_.AppendRaw(std::string_view(filled).substr(text.size()));
     placed = filled.size();
     fill_text_.clear();
     fill_width_ = 0;
@@ -91,9 +88,9 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
 void PrinterOutput::SendLine(int16_t count) {
   stream_.BeginLine(page_);
   if (page_.line == 0) stream_.AddUnit(sequences_.profile[kPageStart], true);
-  TranslateLine(line_buffer_, sequences_, stream_, true);
-  stream_.EndLineText(line_buffer_);
-  line_buffer_.clear();
+  TranslateLine(line_, sequences_, stream_, true);
+  stream_.EndLineText(line_.bytes());
+  line_.Clear();
   for (int16_t i = 0; i < count; ++i) stream_.AddUnit(kLineEnd, true);
   page_.line = Add16(page_.line, count);
   page_.column = 0;
@@ -114,16 +111,16 @@ void PrinterOutput::StartPage(int16_t length) {
   page_.line = 0;
   // Text still pending on a page where nothing was sent begins the new page's first line; its
   // characters stay placed, so later columns are measured after them.
-  if (line_buffer_.empty()) page_.column = 0;
+  if (line_.empty()) page_.column = 0;
   Settle();
 }
 
 void PrinterOutput::EndPage() {
   // The pending line goes out translated, like a sent line without its page start and line
   // ends, so that no marker byte reaches the printer.
-  if (!line_buffer_.empty()) {
-    TranslateLine(line_buffer_, sequences_, stream_, false);
-    line_buffer_.clear();
+  if (!line_.empty()) {
+    TranslateLine(line_, sequences_, stream_, false);
+    line_.Clear();
   }
   if (page_.length == kFormFeedLength) {
     stream_.AddUnit(kFormFeed, false);
@@ -148,7 +145,7 @@ void PrinterOutput::Settle() {
   stream_.FlushIfDue();
   if (std::optional<AbandonedLine> line = stream_.TakeAbandonedLine()) {
     page_ = line->page;
-    line_buffer_ = std::move(line->line_buffer);
+    line_.Assign(line->line_buffer);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "run/line_translation.h"
 #include "run/mode_markers.h"
 #include "run/page_state.h"
+#include "run/printed_line.h"
 #include "run/printer_stream.h"
 #include "session/session.h"
 
@@ -55,7 +56,7 @@ class PrinterOutput {
   void ClearAbandonRequested() { stream_.ClearAbandoned(); }
 
   // For tests.
-  const std::string& line_buffer() const { return line_buffer_; }
+  std::string_view line_buffer() const { return line_.bytes(); }
   const ModeMarkers& modes() const { return modes_; }
 
  private:
@@ -68,7 +69,7 @@ class PrinterOutput {
   PrinterStream stream_;
   char device_code_ = ' ';
   PageState page_;
-  std::string line_buffer_;
+  PrintedLine line_;
   ModeMarkers modes_;
   int16_t fill_width_ = 0;
   std::string fill_text_;

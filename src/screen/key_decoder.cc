@@ -79,7 +79,8 @@ void KeyDecoder::Feed(std::string_view bytes, int64_t now_millis) {
 }
 
 void KeyDecoder::Settle(int64_t now_millis) {
-  if (!pending_.empty() && now_millis - last_byte_millis_ >= kEscTimeoutMillis) Finish();
+  if ((!pending_.empty() || in_string_) && now_millis - last_byte_millis_ >= kEscTimeoutMillis)
+    Finish();
   if (!releases_reported_ && !(modifiers_ == ModifierState{}) &&
       now_millis - modifiers_since_millis_ >= kModifierHoldMillis) {
     modifiers_ = ModifierState{};
@@ -89,7 +90,7 @@ void KeyDecoder::Settle(int64_t now_millis) {
 
 int64_t KeyDecoder::Deadline() const {
   int64_t deadline = -1;
-  if (!pending_.empty()) deadline = last_byte_millis_ + kEscTimeoutMillis;
+  if (!pending_.empty() || in_string_) deadline = last_byte_millis_ + kEscTimeoutMillis;
   if (!releases_reported_ && !(modifiers_ == ModifierState{})) {
     int64_t release = modifiers_since_millis_ + kModifierHoldMillis;
     deadline = deadline < 0 ? release : std::min(deadline, release);
@@ -99,6 +100,7 @@ int64_t KeyDecoder::Deadline() const {
 
 void KeyDecoder::Finish() {
   while (!pending_.empty()) DecodeOne(true);
+  in_string_ = false;
 }
 
 DecodedInput KeyDecoder::TakeInput() {
@@ -110,6 +112,11 @@ DecodedInput KeyDecoder::TakeInput() {
 bool KeyDecoder::DecodeOne(bool final) {
   const auto first = static_cast<uint8_t>(pending_[0]);
   size_t used;
+  if (in_string_) {
+    used = SkipString(final);
+    pending_.erase(0, used);
+    return used > 0 || !in_string_;
+  }
   if (first == kEsc) {
     used = DecodeEscape(final);
   } else if (first < 0x80) {
@@ -136,6 +143,12 @@ size_t KeyDecoder::DecodeEscape(bool final) {
   if (pending_.size() < 2) return 0;
   const char next = pending_[1];
   if (next == '[') return DecodeCsi();
+  // OSC, DCS, APC, PM, SOS.
+  if (next == ']' || next == 'P' || next == '_' || next == '^' || next == 'X') {
+    in_string_ = true;
+    string_bytes_ = 0;
+    return 2;
+  }
   if (next == 'O') {
     if (pending_.size() < 3) {
       if (!final) return 0;
@@ -198,6 +211,30 @@ size_t KeyDecoder::DecodeSs3() {
   return i + 1;
 }
 
+size_t KeyDecoder::SkipString(bool final) {
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    if (pending_[i] == '\a') {
+      in_string_ = false;
+      return i + 1;
+    }
+    if (pending_[i] == kEsc) {
+      // The bytes before it are dropped; a last ESC may start the terminator.
+      if (i + 1 >= pending_.size() && !final) return i;
+      // ESC \ ends the string; ESC and anything else ends it too and starts a new input.
+      in_string_ = false;
+      return i + 1 < pending_.size() && pending_[i + 1] != '\\' ? i : i + 2;
+    }
+    if (string_bytes_ == kMaxStringBytes) {
+      in_string_ = false;
+      return i;
+    }
+    ++string_bytes_;
+  }
+  // Nothing more will come: a string without its end is dropped whole.
+  if (final) in_string_ = false;
+  return pending_.size();
+}
+
 size_t KeyDecoder::DecodeText() {
   const auto lead = static_cast<uint8_t>(pending_[0]);
   if (!charset_.utf8) {
@@ -235,7 +272,11 @@ void KeyDecoder::HandleCsi(std::string_view params, char final) {
   }
   if (!params.empty() && params[0] == '?') {
     if (final == 'u') replies_.keyboard_flags = true;
-    if (final == 'c') replies_.device_attributes = true;
+    if (final == 'c') {
+      // Replies come in the order of the queries: a cursor report not in by now never comes.
+      replies_.device_attributes = true;
+      expect_cursor_report_ = false;
+    }
     return;
   }
   if (!params.empty() && (params[0] < '0' || params[0] > ';')) return;  // other private replies

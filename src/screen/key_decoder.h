@@ -33,11 +33,17 @@ struct TerminalReplies {
 
 // Turns the bytes a terminal sends into inputs: xterm, VT220 and Linux console key sequences,
 // the progressive (CSI u) keyboard protocol with key releases and modifier keys, SGR mouse
-// reports, and text in the terminal's character set. Pure: time comes in as arguments.
+// reports, and text in the terminal's character set. Control strings (OSC, DCS, APC, PM, SOS: a
+// terminal's replies, a paste) are skipped whole and never give a key. Pure: time comes in as
+// arguments.
 class KeyDecoder {
  public:
-  // A lone Esc is settled after this long without further bytes.
+  // A lone Esc, a cut-off sequence or a control string without its end is settled after this
+  // long without further bytes.
   static constexpr int64_t kEscTimeoutMillis = 100;
+  // A control string ends after this many bytes even without its terminator, so that a lost
+  // terminator in a steady stream cannot swallow keys for ever. Its bytes are never kept.
+  static constexpr size_t kMaxStringBytes = 1 << 20;
   // Without key releases, a modifier seen on an input counts as held this long afterwards.
   static constexpr int64_t kModifierHoldMillis = 1000;
 
@@ -72,6 +78,8 @@ class KeyDecoder {
   size_t DecodeCsi();
   size_t DecodeSs3();
   size_t DecodeText();
+  // Skips a control string (OSC, DCS, APC, PM, SOS) up to its terminator, BEL or ESC \.
+  size_t SkipString(bool final);
   void HandleCsi(std::string_view params, char final);
   void HandleKeyboardProtocol(std::string_view params);
   void HandleMouse(std::string_view params, char final);
@@ -94,6 +102,9 @@ class KeyDecoder {
   int64_t modifiers_since_millis_ = 0;
   bool releases_reported_ = false;
   bool expect_cursor_report_ = false;
+  // Inside a control string whose start has already been dropped; how many bytes it has had.
+  bool in_string_ = false;
+  size_t string_bytes_ = 0;
   TerminalReplies replies_;
   // Right Alt is often AltGr, whose key events carry no Alt bit: only its own release ends it.
   bool right_alt_key_ = false;

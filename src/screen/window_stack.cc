@@ -40,11 +40,28 @@ std::optional<int64_t> ReadNextFree(BinaryFile& file) {
   return next_free;
 }
 
-void WriteNextFree(BinaryFile& file, int64_t next_free) {
+std::string EncodeNextFree(int64_t next_free) {
   uint32_t raw = static_cast<uint32_t>(next_free);
-  char bytes[4] = {static_cast<char>(raw & 0xFF), static_cast<char>(raw >> 8 & 0xFF),
-                   static_cast<char>(raw >> 16 & 0xFF), static_cast<char>(raw >> 24 & 0xFF)};
-  (void)file.WriteAt(0, std::string_view(bytes, sizeof bytes));
+  return {static_cast<char>(raw & 0xFF), static_cast<char>(raw >> 8 & 0xFF),
+          static_cast<char>(raw >> 16 & 0xFF), static_cast<char>(raw >> 24 & 0xFF)};
+}
+
+void WriteNextFree(BinaryFile& file, int64_t next_free) {
+  (void)file.WriteAt(0, EncodeNextFree(next_free));
+}
+
+// A run ended by a signal pops nothing: the file must then show what it showed before this
+// run's first record, as if every window had been popped (the file goes when it held none).
+void KeepEndingRestore(Session& session, int64_t next_free) {
+  const WindowState& window = session.windows;
+  FileSystem& files = session.platform.files;
+  if (window.records == 0) {
+    files.RestoreOnEndingSignal("", "", "");
+  } else {
+    files.RestoreOnEndingSignal(
+        WindowFilePath(session), EncodeNextFree(next_free),
+        window.file_start <= kFirstRecord ? std::string() : EncodeNextFree(window.file_start));
+  }
 }
 
 // A fixed-width decimal field; nothing when any byte is not a digit.
@@ -150,8 +167,9 @@ void PushWindow(Session& session, int top, int left, int bottom, int right) {
   }
   record += ZeroPad(static_cast<double>(record.size() + kLengthField), kLengthField);
 
+  // Locked from reading P to writing it, so that runs sharing the file never interleave.
   if (std::unique_ptr<BinaryFile> file =
-          session.platform.files.OpenBinary(WindowFilePath(session))) {
+          session.platform.files.OpenLocked(WindowFilePath(session))) {
     // A stored P that cannot be a record boundary means the file holds nothing usable: start over.
     int64_t position = ReadNextFree(*file).value_or(kFirstRecord);
     if (position + static_cast<int64_t>(record.size()) > std::numeric_limits<int32_t>::max()) {
@@ -160,7 +178,10 @@ void PushWindow(Session& session, int top, int left, int bottom, int right) {
     // P moves only over a record that is wholly written, so a failed write leaves the file as
     // it was.
     if (file->WriteAt(position - 1, record) == fault::kNone) {
-      WriteNextFree(*file, position + static_cast<int64_t>(record.size()));
+      const int64_t next_free = position + static_cast<int64_t>(record.size());
+      WriteNextFree(*file, next_free);
+      if (window.records++ == 0) window.file_start = position;
+      KeepEndingRestore(session, next_free);
     }
   }
   window.top = static_cast<int16_t>(top);
@@ -173,7 +194,7 @@ void PushWindow(Session& session, int top, int left, int bottom, int right) {
 void PopWindow(Session& session) {
   FileSystem& files = session.platform.files;
   const std::string path = WindowFilePath(session);
-  std::unique_ptr<BinaryFile> file = files.OpenBinary(path);
+  std::unique_ptr<BinaryFile> file = files.OpenLocked(path);
   if (!file) return;
   int64_t next_free = kFirstRecord;
   if (std::optional<SavedWindow> saved = ReadTopRecord(*file)) {
@@ -188,10 +209,15 @@ void PopWindow(Session& session) {
     console.MoveCursor(saved->fields[0], saved->fields[1]);
     next_free = saved->start;
     WriteNextFree(*file, next_free);
+    if (window.records > 0) {
+      --window.records;
+      KeepEndingRestore(session, next_free);
+    }
   }
-  file.reset();
-  // The first record of the file, or none at all: the file is no longer needed.
+  // The first record of the file, or none at all: the file is no longer needed. It goes while
+  // still locked, so that no other run writes a record into it in between.
   if (next_free < kFirstRecord + 1) files.Remove(path);
+  file.reset();
 }
 
 void DrawFrame(Session& session, int style) {

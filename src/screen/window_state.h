@@ -13,6 +13,10 @@ struct WindowState {
   int16_t left = 0;
   int16_t bottom = 0;
   int16_t right = 0;
+  // Records of this run on top of the window file, and the next free position the file had
+  // before the first of them (the first record position when it held none).
+  int records = 0;
+  int64_t file_start = 0;
 };
 
 }  // namespace zul

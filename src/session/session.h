@@ -1,6 +1,7 @@
 #ifndef ZUL_SESSION_SESSION_H_
 #define ZUL_SESSION_SESSION_H_
 
+#include "locale/format_characters.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/files.h"
@@ -35,6 +36,7 @@ struct Session {
   ColourState colours;
   WindowState windows;
   KeyState keys;
+  FormatCharacters formats;
 };
 
 }  // namespace zul

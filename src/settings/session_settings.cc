@@ -29,6 +29,8 @@ ColourPalette ParsePalette(const std::string& text) {
   return palette;
 }
 
+std::string UserProfilePath(const Environment& env) { return env.Get("ZULROOT") + "Varo.ini"; }
+
 SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
   SessionSettings settings;
   settings.ExeDir = env.Get("ZULEXE");
@@ -55,8 +57,8 @@ SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
 
   settings.Language = ToLanguageCode(ReadProfileString(files, terminal_file, "Sistema", "Idioma"));
   if (settings.Language == "   ") {
-    settings.Language = ToLanguageCode(
-        ReadProfileString(files, env.Get("ZULROOT") + "Varo.ini", "Usuari", "Idioma"));
+    settings.Language =
+        ToLanguageCode(ReadProfileString(files, UserProfilePath(env), "Usuari", "Idioma"));
   }
   return settings;
 }

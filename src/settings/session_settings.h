@@ -24,7 +24,7 @@ struct SessionSettings {
   std::string TerminalDir;  // ends with "/" unless empty
   std::string TempDir;      // ends with "/" unless empty
   ColourPalette Palette{};
-  std::string SystemDate;   // packed date, or empty
+  std::string SystemDate;  // packed date, or empty
   std::string Language = "   ";
 };
 
@@ -36,6 +36,9 @@ std::string ToLanguageCode(std::string value);
 
 // Reads a palette text of twenty digits, four per entry; missing characters read as 0.
 ColourPalette ParsePalette(const std::string& text);
+
+// The user profile: $ZULROOT followed directly by "Varo.ini".
+std::string UserProfilePath(const Environment& env);
 
 // Loads the settings from the environment and the session's profile files. Never fails:
 // everything missing takes its fallback.

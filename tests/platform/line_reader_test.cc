@@ -51,8 +51,12 @@ TEST(LineReader, EndsLinesAtCrCrLfAndLf) {
       {"a\r\r\nb", {"a", "", "b"}},
       {"a\n\r\nb", {"a", "", "b"}},
       {"\r\n", {""}},
-      {"a\x1a" "b\r\nc", {"a"}},
-      {"\x1a" "a", {}},
+      {"a\x1a"
+       "b\r\nc",
+       {"a"}},
+      {"\x1a"
+       "a",
+       {}},
       {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
   };
   for (const Case& c : kCases) {

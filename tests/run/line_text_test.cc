@@ -9,12 +9,6 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(BlankControlBytes, BlanksControlBytes127And255) {
-  std::string text = "a\0b\tc\x1f\x7f\x80\xfe\xff z"s;
-  BlankControlBytes(text);
-  EXPECT_EQ(text, "a b c  \x80\xfe  z");
-}
-
 TEST(AppendFill, FillsUpToTheWidth) {
   struct Case {
     std::string text;

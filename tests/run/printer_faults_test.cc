@@ -315,8 +315,9 @@ TEST(PrinterFaults, WritesAtMost64KiB) {
   RetryingFaultHandler faults;
   PrinterOutput output(session, faults);
   output.OpenOutputDevice("0");
-  output.PrintText(1, std::string(70000, 'x'), 1);
-  EXPECT_EQ(devices.sizes, (std::vector<size_t>{65536, 4466}));
+  // A printed line is cut at 64 KiB; its line ends take it past one write.
+  output.PrintText(1, std::string(65000, 'x'), 300);
+  EXPECT_EQ(devices.sizes, (std::vector<size_t>{65536, 64}));
   devices.sizes.clear();
   for (int i = 0; i < 1000; ++i) output.PrintText(1, std::string(98, 'y'), 1);
   output.FinishOutput();
@@ -327,7 +328,7 @@ TEST(PrinterFaults, WritesAtMost64KiB) {
   }
   EXPECT_EQ(total, 100000u);
   EXPECT_EQ(devices.sizes.size(), 2u);
-  EXPECT_EQ(devices.output.substr(69990, 20), "xxxxxxxxxx\r\nyyyyyyyy");
+  EXPECT_EQ(devices.output.substr(65590, 14), "\r\n\r\n\r\n\r\n\r\nyyyy");
 }
 
 }  // namespace

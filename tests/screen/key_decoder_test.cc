@@ -189,6 +189,50 @@ TEST(KeyDecoder, OverlongSequenceIsDropped) {
   ExpectKeys(DecodeAll(decoder), {{"x", kNone}});
 }
 
+TEST(KeyDecoder, ControlStringsAreSkippedWhole) {
+  const std::string big(100000, 'x');
+  const std::vector<Case> cases = {
+      {"OSC ended by BEL", "a\x1b]11;rgb:ffff/ffff/ffff\aq", {{"a", kNone}, {"q", kNone}}},
+      {"OSC ended by ESC \\", "\x1b]52;c;aGVsbG8=\x1b\\q", {{"q", kNone}}},
+      {"DCS reply", "\x1bP1$r0m\x1b\\q", {{"q", kNone}}},
+      {"APC", "\x1b_Gi=1;OK\x1b\\q", {{"q", kNone}}},
+      {"PM and SOS", "\x1b^private\a\x1bXstart of string\x1b\\q", {{"q", kNone}}},
+      {"Esc inside a string ends it", "\x1b]0;title\x1b[A", {{Ext(0x48), kNone}}},
+      {"oversized OSC", "\x1b]52;c;" + big + "\aq", {{"q", kNone}}},
+      {"string past the size limit ends there",
+       "\x1b]" + std::string(KeyDecoder::kMaxStringBytes, 'x') + "q",
+       {{"q", kNone}}},
+  };
+  const TerminalCharset charset = Utf8Charset();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder(charset);
+    decoder.Feed(c.bytes, 0);
+    ExpectKeys(DecodeAll(decoder), c.keys);
+    // The same bytes a few at a time.
+    KeyDecoder split(charset);
+    for (size_t at = 0; at < c.bytes.size(); at += 3) split.Feed(c.bytes.substr(at, 3), 0);
+    ExpectKeys(DecodeAll(split), c.keys);
+  }
+}
+
+TEST(KeyDecoder, CutOffControlStringGivesNoKey) {
+  const TerminalCharset charset = Utf8Charset();
+  KeyDecoder decoder(charset);
+  // Cut off before its terminator: settled after the timeout, without a key.
+  decoder.Feed("\x1b]0;a title", 1000);
+  EXPECT_EQ(decoder.Deadline(), 1000 + KeyDecoder::kEscTimeoutMillis);
+  decoder.Settle(1000 + KeyDecoder::kEscTimeoutMillis);
+  EXPECT_FALSE(decoder.HasInput());
+  decoder.Feed("q", 2000);
+  ExpectKeys(DecodeAll(decoder), {{"q", kNone}});
+  // Cut off between the ESC and the backslash of its terminator, then the input ends.
+  decoder.Feed("\x1bP1$r0m\x1b", 3000);
+  decoder.Finish();
+  EXPECT_FALSE(decoder.HasInput());
+  EXPECT_EQ(decoder.Deadline(), -1);
+}
+
 TEST(KeyDecoder, SingleByteCharsetMapsThroughTable) {
   TerminalCharset charset;
   charset.utf8 = false;
@@ -222,6 +266,12 @@ TEST(KeyDecoder, RepliesToStartUpQueries) {
   // Once the report came, the same form is a modified F3 again.
   decoder.Feed("\x1b[1;2R", 0);
   ExpectKeys(DecodeAll(decoder), {{Ext(0x3D), kShift}});
+
+  // A terminal that answers only the device attributes: the cursor report is no longer awaited.
+  KeyDecoder silent(charset);
+  silent.ExpectCursorReport();
+  silent.Feed("\x1b[?62c\x1b[1;2R", 0);
+  ExpectKeys(DecodeAll(silent), {{Ext(0x3D), kShift}});
 }
 
 TEST(KeyDecoder, SgrMouseMovesAndReleases) {

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -258,6 +259,48 @@ TEST(PrintFault, OutOfPaperAsksAgainAfterAKeyAndEscAbandons) {
     EXPECT_EQ(Count(session.output(), '\a'), 2);
     ExpectRowsAfterTheRun(session, c.left, c.right);
     EXPECT_EQ(dir.Read("mail.marker"), "sent\n");
+  }
+}
+
+// Two records of another program of the session (as in the window file tests), P = 65.
+std::string OtherProgramsRecords() {
+  return std::string("\x41\0\0\0", 4) + "05070000000001010102" +
+         "A\x07"
+         "B\x1f" +
+         "00029" + "10200101010202030205" + "x\x70y\x71z\x72" + "00031";
+}
+
+TEST(PrintFault, SigtermAtThePromptLeavesTheWindowFileAsFound) {
+  struct Case {
+    const char* name;
+    std::string before;  // empty: no file
+  };
+  const Case kCases[] = {
+      {"another program's records", OtherProgramsRecords()},
+      {"no window file", ""},
+  };
+  const std::string message = "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PrepareSession(dir, "/dev/full", SmallListing());
+    if (!c.before.empty()) dir.Write("WinPush.tmp", c.before);
+    PtySession session(Zulprint(dir));
+    session.Start();
+    ASSERT_TRUE(session.WaitFor([&] { return BoxShows(session, message, 15, 65); }))
+        << session.output();
+    // The status window and the prompt are on top of the file now.
+    ASSERT_GT(dir.Read("WinPush.tmp").size(), c.before.size());
+
+    session.Signal(SIGTERM);
+    const int status = session.WaitForExit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    if (c.before.empty()) {
+      EXPECT_FALSE(dir.Exists("WinPush.tmp"));
+    } else {
+      EXPECT_EQ(dir.Read("WinPush.tmp").substr(0, c.before.size()), c.before);
+    }
   }
 }
 

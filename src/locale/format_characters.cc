@@ -1,0 +1,50 @@
+#include "locale/format_characters.h"
+
+#include "locale/date_text.h"
+#include "locale/number_mask.h"
+#include "settings/profile_reader.h"
+#include "settings/session_settings.h"
+
+namespace zul {
+namespace {
+
+// The profile value cut or blank-filled to `width`; `fallback` when that is all blanks.
+std::string ReadField(const Environment& env, FileSystem& files, const std::string& key,
+                      size_t width, std::string_view fallback) {
+  std::string value = ReadProfileString(files, UserProfilePath(env), "Usuari", key);
+  value.resize(width, ' ');
+  if (value.find_first_not_of(' ') == std::string::npos) return std::string(fallback);
+  return value;
+}
+
+void LoadCharacter(std::optional<char>& field, const Environment& env, FileSystem& files,
+                   const std::string& key, char fallback) {
+  if (!field) field = ReadField(env, files, key, 1, std::string_view(&fallback, 1))[0];
+}
+
+}  // namespace
+
+void LoadDateCharacters(FormatCharacters& characters, const Environment& env, FileSystem& files) {
+  LoadCharacter(characters.DatCaracter, env, files, "DatCaracter", '/');
+  if (!characters.DatOrdre) characters.DatOrdre = ReadField(env, files, "DatOrdre", 3, "DMA");
+}
+
+void LoadNumberCharacters(FormatCharacters& characters, const Environment& env, FileSystem& files) {
+  LoadCharacter(characters.DecCaracter, env, files, "DecCaracter", '\'');
+  LoadCharacter(characters.MilCaracter, env, files, "MilCaracter", '.');
+}
+
+std::string FormatDate(FormatCharacters& characters, const Environment& env, FileSystem& files,
+                       std::string_view date, int16_t style, std::string_view fields,
+                       std::string_view language) {
+  LoadDateCharacters(characters, env, files);
+  return FormatDate(date, style, fields, language, *characters.DatCaracter, *characters.DatOrdre);
+}
+
+std::string FormatNumber(FormatCharacters& characters, const Environment& env, FileSystem& files,
+                         std::string_view mask, double value) {
+  LoadNumberCharacters(characters, env, files);
+  return FormatNumber(mask, value, *characters.DecCaracter, *characters.MilCaracter);
+}
+
+}  // namespace zul

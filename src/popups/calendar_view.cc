@@ -1,0 +1,87 @@
+#include "popups/calendar_view.h"
+
+#include "locale/calendar_arithmetic.h"
+#include "locale/format_characters.h"
+#include "locale/upper_case.h"
+#include "screen/colour_scheme.h"
+#include "screen/window_stack.h"
+
+namespace zul {
+namespace {
+
+constexpr int kMonthRows = 7;  // the title and six weeks
+constexpr int kCells = 42;
+
+// A number right-aligned in `width` places.
+std::string RightAligned(int value, size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+int Weekday(const QuarterCalendar& calendar, int month, int day) {
+  return DayOfWeek(PackedDateOf(calendar.year, month, day));
+}
+
+int MonthTop(const QuarterCalendar& calendar, int month) {
+  return (month - calendar.first_month) * kMonthRows + 2;
+}
+
+int DayColumn(int weekday) { return 3 * weekday - 2; }
+
+void WriteAt(Session& session, int row, int column, std::string_view text) {
+  MoveCursorInWindow(session, row, column);
+  session.platform.console.WriteText(text);
+}
+
+void DrawMonth(Session& session, const QuarterCalendar& calendar, int month, int width) {
+  const int top = MonthTop(calendar, month);
+  const std::string first_day = PackedDateOf(calendar.year, month, 1);
+  ApplyAttrCode(session, "n");
+  MoveCursorInWindow(session, top, 1);
+  session.platform.console.WriteBlanks(width);
+  const std::string title =
+      UpperCaseOem(FormatDate(session.formats, session.platform.env, session.platform.files,
+                              first_day, 2, "m", session.settings.Language));
+  WriteAt(session, top, (width - static_cast<int>(title.size())) / 2 + 1, title);
+
+  ApplyAttrCode(session, "h");
+  const int first_weekday = DayOfWeek(first_day);
+  const int length = DaysInMonth(calendar.year, month);
+  for (int cell = 1; cell <= kCells; ++cell) {
+    const int row = top + 1 + (cell - 1) / 7;
+    const int day = cell - first_weekday + 1;
+    if (day >= 1 && day <= length) {
+      WriteAt(session, row, DayColumn(Weekday(calendar, month, day)), RightAligned(day, 2));
+    } else {
+      WriteAt(session, row, DayColumn((cell - 1) % 7 + 1), "  ");
+    }
+  }
+}
+
+}  // namespace
+
+std::string_view WeekdayHeader(std::string_view language) {
+  if (language == "SPA" || language == "GLG") return " L  M  X  J  V  S  D";
+  if (language == "OCI") return "DL DT DC DJ DD DS DG";
+  return "DL DT DC DJ DV DS DG";
+}
+
+void DrawQuarter(Session& session, const QuarterCalendar& calendar) {
+  const int width = WindowLastColumn(session) - WindowFirstColumn(session) + 1;
+  ApplyAttrCode(session, "n");
+  WriteAt(session, 0, (width - 6) / 2 + 1, " " + RightAligned(calendar.year, 4) + " ");
+  WriteAt(session, 1, 1, WeekdayHeader(session.settings.Language));
+  for (int month = calendar.first_month; month < calendar.first_month + 3; ++month) {
+    DrawMonth(session, calendar, month, width);
+  }
+}
+
+void DrawDay(Session& session, const QuarterCalendar& calendar) {
+  const int first_weekday = Weekday(calendar, calendar.month, 1);
+  const int row = (first_weekday + calendar.day - 2) / 7 + 1 + MonthTop(calendar, calendar.month);
+  WriteAt(session, row, DayColumn(Weekday(calendar, calendar.month, calendar.day)),
+          RightAligned(calendar.day, 2));
+}
+
+}  // namespace zul

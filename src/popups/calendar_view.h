@@ -1,0 +1,24 @@
+#ifndef ZUL_POPUPS_CALENDAR_VIEW_H_
+#define ZUL_POPUPS_CALENDAR_VIEW_H_
+
+#include <string>
+#include <string_view>
+
+#include "popups/calendar_quarter.h"
+#include "session/session.h"
+
+namespace zul {
+
+// The weekday initials for a LanguageCode, Monday first, 20 characters.
+std::string_view WeekdayHeader(std::string_view language);
+
+// Draws the year, the weekday header and the three months of the quarter into the current
+// window (its inside 22 rows of 20 columns).
+void DrawQuarter(Session& session, const QuarterCalendar& calendar);
+
+// Writes the highlighted day's number at its place, in the current colour.
+void DrawDay(Session& session, const QuarterCalendar& calendar);
+
+}  // namespace zul
+
+#endif  // ZUL_POPUPS_CALENDAR_VIEW_H_
