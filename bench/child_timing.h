@@ -42,7 +42,7 @@ inline Timing Wait(pid_t pid, double start) {
 
 // Runs argv with stdin and stdout redirected to files, in `folder`.
 inline Timing RunHeadless(const std::vector<std::string>& argv, const std::string& folder,
-                   const std::string& in, const std::string& out) {
+                          const std::string& in, const std::string& out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
@@ -53,27 +53,13 @@ inline Timing RunHeadless(const std::vector<std::string>& argv, const std::strin
   args.push_back(nullptr);
   double start = Now();
   pid_t pid;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+  int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
     std::fprintf(stderr, "cannot start %s\n", args[0]);
     return {};
   }
-  posix_spawn_file_actions_destroy(&actions);
   return Wait(pid, start);
-}
-
-// The best of several runs: the machine's other work only ever adds time.
-template <typename Run>
-Timing Best(Run run) {
-  int repeats = std::getenv("ZUL_BENCH_REPEATS") ? std::atoi(std::getenv("ZUL_BENCH_REPEATS")) : 3;
-  Timing best = run();
-  for (int i = 1; i < repeats; ++i) {
-    Timing next = run();
-    if (next.seconds < best.seconds) best.seconds = next.seconds;
-    if (next.cpu_seconds < best.cpu_seconds) best.cpu_seconds = next.cpu_seconds;
-    if (next.peak_kib > best.peak_kib) best.peak_kib = next.peak_kib;
-    if (next.status != 0) best.status = next.status;
-  }
-  return best;
 }
 
 #endif  // ZUL_BENCH_CHILD_TIMING_H_

@@ -14,6 +14,18 @@
 
 namespace {
 
+// The best of several runs (ZUL_BENCH_REPEATS, 3): the machine's other work only ever adds time.
+template <typename Run>
+Timing Best(Run run) {
+  int repeats = std::getenv("ZUL_BENCH_REPEATS") ? std::atoi(std::getenv("ZUL_BENCH_REPEATS")) : 3;
+  Timing best = run();
+  for (int i = 1; i < repeats; ++i) {
+    Timing next = run();
+    if (next.seconds < best.seconds) best = next;
+  }
+  return best;
+}
+
 void SetPrinter(const std::string& folder, const std::string& value) {
   std::ofstream(folder + "/ZULPRINT.INI") << "[Dispositius]\r\nlpt1=" << value << "\r\n";
 }
