@@ -1,11 +1,13 @@
 #ifndef ZUL_RUN_FAULT_HANDLER_H_
 #define ZUL_RUN_FAULT_HANDLER_H_
 
+#include <string_view>
+
 #include "run/page_state.h"
 
 namespace zul {
 
-// Decides what happens after a failed printer write while a printed line is being sent.
+// Decides what happens after a printer fault.
 class FaultHandler {
  public:
   virtual ~FaultHandler() = default;
@@ -13,14 +15,17 @@ class FaultHandler {
   // before Retry, this says where the printer stopped, as the counters stood when the line of
   // the failed write began.
   virtual void ShowPosition(const PageState& /*position*/) {}
-  // True: make the failed write again from its start. False: the user abandons the run.
-  virtual bool Retry(int fault) = 0;
+  // Before Retry: the system's error text behind the fault, empty when there is none.
+  virtual void ShowCause(std::string_view /*cause*/) {}
+  // True: try again. False: the user abandons the run. `detail` is what the printer itself said
+  // (a print command's last line of error output), shown under the message; often empty.
+  virtual bool Retry(int fault, std::string_view detail) = 0;
 };
 
 // Abandons at the first fault; used where nobody can be asked.
 class AbandoningFaultHandler : public FaultHandler {
  public:
-  bool Retry(int) override { return false; }
+  bool Retry(int, std::string_view) override { return false; }
 };
 
 }  // namespace zul

@@ -91,7 +91,9 @@ int RenderListing(std::istream& listing, const PrinterProfile& profile,
   target.paper = options.paper;
   PageFormat format =
       options.format == DeviceTarget::Kind::kPng ? PageFormat::kPng : PageFormat::kPdf;
-  RenderedPrinterPort port(files, target, profile, MakeCairoCanvas(format, options.paper));
+  Paper paper = options.paper;
+  RenderedPrinterPort port(files, target, profile,
+                           [format, paper] { return MakeCairoCanvas(format, paper); });
   std::string chunk(kChunk, '\0');
   while (listing) {
     listing.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));

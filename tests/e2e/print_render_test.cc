@@ -57,7 +57,8 @@ TEST_F(PrintRenderTest, PrintsToAPdf) {
   const ProgramResult result = Run();
   ASSERT_TRUE(result.exited) << Describe(result);
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(dir_.Read("stderr.txt"), "");
+  EXPECT_EQ(dir_.Read("stderr.txt"),
+            "zulprint: lpt1: -> pdf:" + dir_.path() + "out.pdf: 2 pages, 3 lines sent\n");
   ASSERT_TRUE(dir_.Read("out.pdf").starts_with("%PDF-"));
   const std::string text = PdfText("out.pdf");
   // Two pages, each ended by a form feed; the sequences before the first text leave no trace.
@@ -86,8 +87,10 @@ TEST_F(PrintRenderTest, APdfInAMissingFolderIsAPrinterFault) {
   ASSERT_TRUE(result.exited) << Describe(result);
   EXPECT_EQ(result.exit_status, 0);
   const std::string message = dir_.Read("stderr.txt");
-  EXPECT_TRUE(message.starts_with("ERROR INDETERMINAT 76")) << message;
-  EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
+  const std::string target = "zulprint: lpt1: -> pdf:" + dir_.path() + "missing/out.pdf: ";
+  EXPECT_TRUE(message.starts_with(target + "ERROR INDETERMINAT 76. ")) << message;
+  EXPECT_NE(message.find(target + "listing abandoned at page 1, line 1\n"), std::string::npos)
+      << message;
   EXPECT_FALSE(dir_.Exists("missing"));
 }
 

@@ -31,7 +31,9 @@ class FakeFiles : public PrinterDevices {
       *taken = bytes.size();
       return fault::kNone;
     }
+    bool JobGoesOn() const override { return files_.job_survives; }
     int Close() override { return fault::kNone; }
+    void Abort() override {}
 
    private:
     FakeFiles& files_;
@@ -47,6 +49,7 @@ class FakeFiles : public PrinterDevices {
   std::map<std::string, std::string> contents;
   int failures = 0;
   int fault = fault::kNone;
+  bool job_survives = true;
 };
 
 // Writes "[text]" for every drawing and "|" for a page end; "%end" at the finish.
@@ -79,19 +82,40 @@ int WriteAll(PrinterPort& port, std::string_view bytes) {
 TEST(RenderedPrinterPort, WritesThePdfAsPagesEnd) {
   FakeFiles files;
   RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPdf, "/out/l.pdf"), PrinterProfile(),
-                           std::make_unique<FakeCanvas>());
+                           [] { return std::make_unique<FakeCanvas>(); });
   EXPECT_EQ(WriteAll(port, "one\r\n\ftw"), fault::kNone);
   EXPECT_EQ(files.contents["/out/l.pdf"], "[one]|");
   EXPECT_EQ(WriteAll(port, "o\r\n"), fault::kNone);
   EXPECT_EQ(port.Close(), fault::kNone);
   EXPECT_EQ(files.contents["/out/l.pdf"], "[one]|[two]|%end");
-  EXPECT_EQ(WriteAll(port, "more"), fault::kNotOpen);
+  // A new job draws a new document from its own first byte.
+  EXPECT_EQ(WriteAll(port, "again\f"), fault::kNone);
+  EXPECT_EQ(port.Close(), fault::kNone);
+  EXPECT_EQ(files.contents["/out/l.pdf"], "[again]|%end");
+}
+
+TEST(RenderedPrinterPort, APdfThatBreaksOffLosesTheJob) {
+  FakeFiles files;
+  RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPdf, "/out/l.pdf"), PrinterProfile(),
+                           [] { return std::make_unique<FakeCanvas>(); });
+  EXPECT_EQ(WriteAll(port, "a\f"), fault::kNone);
+  files.failures = 1;
+  files.fault = fault::kMediaFault;
+  files.job_survives = false;
+  // The page after it cannot be written, and the document has lost its start for good.
+  EXPECT_EQ(WriteAll(port, "b\f"), fault::kNone);
+  EXPECT_EQ(WriteAll(port, "c\f"), fault::kMediaFault);
+  EXPECT_FALSE(port.JobGoesOn());
+  files.job_survives = true;
+  EXPECT_EQ(WriteAll(port, "a\fb\fc\f"), fault::kNone);
+  EXPECT_EQ(port.Close(), fault::kNone);
+  EXPECT_EQ(files.contents["/out/l.pdf"], "[a]|[b]|[c]|%end");
 }
 
 TEST(RenderedPrinterPort, AFileFaultTakesNothingAndTheRetryGoesOn) {
   FakeFiles files;
   RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPdf, "/none/l.pdf"),
-                           PrinterProfile(), std::make_unique<FakeCanvas>());
+                           PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
   // The folder is missing at the first write: nothing is read from the stream.
   files.failures = 1;
   files.fault = fault::kPathNotFound;
@@ -111,7 +135,7 @@ TEST(RenderedPrinterPort, AFileFaultTakesNothingAndTheRetryGoesOn) {
 TEST(RenderedPrinterPort, WritesOnePngPerPageAndRewritesAFailedOne) {
   FakeFiles files;
   RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPng, "/out/list.png"),
-                           PrinterProfile(), std::make_unique<FakeCanvas>());
+                           PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
   EXPECT_EQ(WriteAll(port, "p1\fp2\f"), fault::kNone);
   files.failures = 2;
   files.fault = fault::kPermissionDenied;
