@@ -18,6 +18,7 @@
 #include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
+#include "platform/safe_open_posix.h"
 #include "platform/spawn_attributes_posix.h"
 #include "platform/write_waiting_posix.h"
 
@@ -88,7 +89,7 @@ class PathPort final : public ReopeningPort {
     // device that is not there, not a file to create.
     device_ = ::stat(path_.c_str(), &st) == 0 ? S_ISCHR(st.st_mode) : path_.starts_with("/dev/");
     int fd = device_ ? OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY)
-                     : OpenRetrying(path_, O_WRONLY | O_CREAT | O_TRUNC);
+                     : OpenForWritingSafely(path_, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
       int error = errno;
       NoteError(error);
