@@ -25,7 +25,7 @@
 #include "platform/console_process_runner.h"
 #include "platform/environment_posix.h"
 #include "platform/files_posix.h"
-#include "platform/printer_port.h"
+#include "platform/printer_memory.h"
 #include "platform/process_posix.h"
 #include "screen/colour_scheme.h"
 #include "screen/message_box.h"
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   zul::PosixEnvironment env;
   zul::PosixFileSystem files;
   zul::SteadyClock clock;
-  std::unique_ptr<zul::SystemConsole> console = zul::MakeConsole(clock);
+  std::unique_ptr<zul::SystemConsole> console = zul::MakeConsole(clock, env);
   zul::PosixProcessRunner spawner;
   zul::ConsoleProcessRunner processes(spawner, *console);
   zul::MemoryPrinterDevices printers;
