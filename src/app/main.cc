@@ -1,5 +1,8 @@
 #include <csignal>
+#include <cstdio>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/console_factory_posix.h"
@@ -9,11 +12,23 @@
 #include "platform/printer_devices_posix.h"
 #include "platform/process_posix.h"
 #include "run/print_run.h"
+#include "run/program_request.h"
 #include "session/session.h"
 
-// Command-line arguments are not read: the calling program hands everything over through the
-// session's files and environment.
-int main() {
+// The calling program hands everything over through the session's files and environment; the
+// command line is read only for a lone --help or --version, which touch nothing of the session.
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  switch (zul::ReadProgramRequest(arguments)) {
+    case zul::ProgramRequest::kHelp:
+      std::fputs(zul::UsageText().c_str(), stdout);
+      return 0;
+    case zul::ProgramRequest::kVersion:
+      std::fputs(zul::VersionText().c_str(), stdout);
+      return 0;
+    case zul::ProgramRequest::kPrint:
+      break;
+  }
   // A printer or pipe that goes away is a fault to report, not the end of the program.
   std::signal(SIGPIPE, SIG_IGN);
   zul::PosixEnvironment env;

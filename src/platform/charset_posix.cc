@@ -65,6 +65,28 @@ char StandIn(uint32_t c) {
   return 0;
 }
 
+// Latin-1 letters and signs (U+00A0..U+00FF) without their accents, as one ASCII character each,
+// so that a text stays readable in a character set that lacks them; '?' where nothing is close.
+constexpr std::string_view kLatin1StandIns =
+    " !cL*Y|S\"ca<--R-o+23'uP.,1o>????"  // A0..BF
+    "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTs"   // C0..DF
+    "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // E0..FF
+
+char LetterStandIn(uint32_t c) {
+  if (c >= 0xA0 && c <= 0xFF) {
+    const char stand_in = kLatin1StandIns[c - 0xA0];
+    return stand_in == '?' ? 0 : stand_in;
+  }
+  switch (c) {
+    case 0x0131:  // dotless i
+      return 'i';
+    case 0x0192:  // florin
+      return 'f';
+    default:
+      return 0;
+  }
+}
+
 std::string Utf8Of(uint32_t c) {
   std::string out;
   if (c < 0x80) {
@@ -202,6 +224,11 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
     }
     const uint32_t c = candidates.back();
     if (const char stand_in = StandIn(c)) {
+      glyph = std::string(1, stand_in);
+      continue;
+    }
+    // The library's own transliteration depends on the process's locale, which stays "C".
+    if (const char stand_in = LetterStandIn(c)) {
       glyph = std::string(1, stand_in);
       continue;
     }

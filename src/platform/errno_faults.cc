@@ -1,6 +1,7 @@
 #include "platform/errno_faults.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/fault.h"
 
@@ -81,6 +82,12 @@ int FaultFromCondition(FaultSource source, FaultCondition condition) {
       return fault::kDeviceIo;
   }
   return fault::kPathAccess;
+}
+
+std::string SystemErrorText(int error) {
+  char buffer[256];
+  // The GNU strerror_r may return a static text instead of filling the buffer.
+  return strerror_r(error, buffer, sizeof buffer);
 }
 
 }  // namespace zul

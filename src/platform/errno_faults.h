@@ -1,6 +1,8 @@
 #ifndef ZUL_PLATFORM_ERRNO_FAULTS_H_
 #define ZUL_PLATFORM_ERRNO_FAULTS_H_
 
+#include <string>
+
 namespace zul {
 
 // The one place where failures of the platform become fault numbers, per kind of output.
@@ -21,6 +23,9 @@ int FaultFromErrno(FaultSource source, int error, bool missing_folder = false);
 
 // The fault number for `condition` on `source`; never 0.
 int FaultFromCondition(FaultSource source, FaultCondition condition);
+
+// The system's text for `error` (an errno value), as operators know it from other programs.
+std::string SystemErrorText(int error);
 
 }  // namespace zul
 

@@ -40,6 +40,7 @@ class ReopeningPort : public PrinterPort {
  public:
   int Write(std::string_view bytes, size_t* taken) final {
     *taken = 0;
+    cause_.clear();
     if (closed_) return fault::kNotOpen;
     if (!IsOpen()) {
       int fault = Connect();
@@ -57,13 +58,23 @@ class ReopeningPort : public PrinterPort {
   // Opens the device; returns 0 or the fault.
   virtual int Connect() = 0;
 
+  std::string FaultCause() const final { return cause_; }
+
  protected:
+  // Keeps the system's text of `error` for FaultCause.
+  void NoteError(int error) { cause_ = SystemErrorText(error); }
+  void NoteCause(std::string text) { cause_ = std::move(text); }
+  void NoteOutcome(const WriteOutcome& outcome) {
+    if (outcome.kind == WriteOutcome::kError) NoteError(outcome.error);
+  }
+
   virtual bool IsOpen() const = 0;
   virtual int Send(std::string_view bytes, size_t* taken) = 0;
   virtual int Finish() = 0;
 
  private:
   bool closed_ = false;
+  std::string cause_;
 };
 
 class PathPort final : public ReopeningPort {
@@ -80,6 +91,7 @@ class PathPort final : public ReopeningPort {
                      : OpenRetrying(path_, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
       int error = errno;
+      NoteError(error);
       if (device_) return FaultFromErrno(FaultSource::kCharacterDevice, error);
       return FaultFromErrno(FaultSource::kFile, error,
                             error == ENOENT && !FolderOfPathExists(path_));
@@ -93,6 +105,7 @@ class PathPort final : public ReopeningPort {
 
   int Send(std::string_view bytes, size_t* taken) override {
     WriteOutcome outcome = WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, false);
+    NoteOutcome(outcome);
     FaultSource source = device_ ? FaultSource::kCharacterDevice : FaultSource::kFile;
     // A device that went away (an unplugged USB printer) must be opened anew; a file is kept,
     // since opening it again would empty it.
@@ -132,7 +145,10 @@ class CommandPort final : public ReopeningPort {
     argv.push_back(nullptr);
 
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) return FaultFromErrno(FaultSource::kPipe, errno);
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+      NoteError(errno);
+      return FaultFromErrno(FaultSource::kPipe, errno);
+    }
     Descriptor read_end;
     read_end.Reset(ends[0]);
     fd_.Reset(ends[1]);
@@ -146,6 +162,7 @@ class CommandPort final : public ReopeningPort {
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
       fd_.Reset();
+      NoteError(error);
       return cannot_start;
     }
     children_.push_back(pid);
@@ -160,6 +177,7 @@ class CommandPort final : public ReopeningPort {
 
   int Send(std::string_view bytes, size_t* taken) override {
     WriteOutcome outcome = WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, false);
+    NoteOutcome(outcome);
     // The command no longer reads: the next write starts it again. It is reaped at Close.
     if (outcome.kind == WriteOutcome::kError) fd_.Reset();
     return OutcomeFault(FaultSource::kPipe, outcome);
@@ -201,8 +219,14 @@ class SocketPort final : public ReopeningPort {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     int lookup = ::getaddrinfo(host_.c_str(), port_.c_str(), &hints, &found);
-    if (lookup == EAI_SYSTEM) return FaultFromErrno(FaultSource::kSocket, errno);
-    if (lookup != 0) return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
+    if (lookup == EAI_SYSTEM) {
+      NoteError(errno);
+      return FaultFromErrno(FaultSource::kSocket, errno);
+    }
+    if (lookup != 0) {
+      NoteCause(::gai_strerror(lookup));
+      return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
+    }
 
     Deadline deadline(timeout_seconds_);
     int error = ECONNREFUSED;
@@ -211,7 +235,9 @@ class SocketPort final : public ReopeningPort {
       if (error == 0 || error == ETIMEDOUT) break;
     }
     ::freeaddrinfo(found);
-    return error == 0 ? fault::kNone : FaultFromErrno(FaultSource::kSocket, error);
+    if (error == 0) return fault::kNone;
+    NoteError(error);
+    return FaultFromErrno(FaultSource::kSocket, error);
   }
 
  protected:
@@ -219,6 +245,7 @@ class SocketPort final : public ReopeningPort {
 
   int Send(std::string_view bytes, size_t* taken) override {
     WriteOutcome outcome = WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, true);
+    NoteOutcome(outcome);
     // A socket error stays with the socket: only a new connection can go on.
     if (outcome.kind == WriteOutcome::kError) fd_.Reset();
     return OutcomeFault(FaultSource::kSocket, outcome);

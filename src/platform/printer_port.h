@@ -18,15 +18,17 @@ class PrinterPort {
   virtual int Write(std::string_view bytes, size_t* taken) = 0;
   // Ends the output: closes the device, waits for a print command, drains a network printer.
   virtual int Close() = 0;
+  // The system's error text behind the last fault of Write, or empty when it had none.
+  virtual std::string FaultCause() const { return {}; }
 };
 
 // Where a printer device name leads on this machine.
 struct DeviceTarget {
   enum class Kind { kPath, kCommand, kSocket };
   Kind kind = Kind::kPath;
-  std::string path;     // kPath: a device or file; kCommand: the command line
-  std::string host;     // kSocket
-  std::string port;     // kSocket
+  std::string path;          // kPath: a device or file; kCommand: the command line
+  std::string host;          // kSocket
+  std::string port;          // kSocket
   int timeout_seconds = 30;  // no progress for this long: the printer does not answer
 };
 
@@ -51,14 +53,18 @@ class MemoryPrinterPort : public PrinterPort {
 
   explicit MemoryPrinterPort(std::string* sink) : sink_(sink) {}
   void FailWrite(Failure failure) { failure_ = failure; }
+  // The system's error text the failed writes give.
+  void SetFaultCause(std::string cause) { cause_ = std::move(cause); }
 
   int Write(std::string_view bytes, size_t* taken) override {
     ++writes_;
+    failed_ = false;
     if (failure_.write_number > 0 && writes_ >= failure_.write_number &&
         writes_ < failure_.write_number + failure_.times) {
       size_t part = failure_.bytes_taken < bytes.size() ? failure_.bytes_taken : bytes.size();
       sink_->append(bytes.substr(0, part));
       *taken = part;
+      failed_ = true;
       return failure_.fault;
     }
     sink_->append(bytes);
@@ -69,14 +75,17 @@ class MemoryPrinterPort : public PrinterPort {
     ++closes_;
     return 0;
   }
+  std::string FaultCause() const override { return failed_ ? cause_ : std::string(); }
   int writes() const { return writes_; }
   int closes() const { return closes_; }
 
  private:
   std::string* sink_;
   Failure failure_;
+  std::string cause_;
   int writes_ = 0;
   int closes_ = 0;
+  bool failed_ = false;
 };
 
 // Hands out MemoryPrinterPorts that all write into one string, and remembers the target asked for.
@@ -86,9 +95,11 @@ class MemoryPrinterDevices : public PrinterDevices {
     opened_ = target;
     auto port = std::make_unique<MemoryPrinterPort>(&output_);
     port->FailWrite(failure_);
+    port->SetFaultCause(cause_);
     return port;
   }
   void FailWrite(MemoryPrinterPort::Failure failure) { failure_ = failure; }
+  void SetFaultCause(std::string cause) { cause_ = std::move(cause); }
   const std::string& output() const { return output_; }
   const DeviceTarget& opened() const { return opened_; }
 
@@ -96,6 +107,7 @@ class MemoryPrinterDevices : public PrinterDevices {
   std::string output_;
   DeviceTarget opened_;
   MemoryPrinterPort::Failure failure_;
+  std::string cause_;
 };
 
 }  // namespace zul

@@ -22,36 +22,49 @@ TerminalConsole::TerminalConsole(Clock& clock, TerminalCharset charset, int inpu
 }
 
 TerminalConsole::~TerminalConsole() {
-  if (modes_.taken()) Draw();
+  if (!modes_.taken()) return;
+  if (late_cursor_row_ > 0 && model_.CursorRow() == 1 && model_.CursorColumn() == 1) {
+    model_.MoveCursor(late_cursor_row_, late_cursor_column_);
+  }
+  Draw();
 }
 
 void TerminalConsole::Start() {
-  // Keys typed meanwhile stay queued in the decoder; the replies are not keys.
+  // Keys typed meanwhile stay queued in the decoder; the replies are not keys. They are not
+  // waited for: a terminal that never answers must not hold up the program.
   input_.decoder().ExpectCursorReport();
   Write(TerminalModes::Queries());
-  const int64_t deadline = clock_.NowMillis() + kReplyTimeoutMillis;
-  while (!input_.decoder().replies().device_attributes && !input_.ended()) {
-    const int64_t left = deadline - clock_.NowMillis();
-    if (left <= 0) break;
-    input_.Pump(static_cast<int>(left));
-  }
+  // Where the terminal's cursor is, and so what it shows, is not known until the report comes.
+  shown_known_ = false;
+  modes_.Size(&size_.rows, &size_.columns);
+  last_frame_millis_ = clock_.NowMillis();
+  TakeReplies();
+}
+
+void TerminalConsole::TakeReplies() {
   const TerminalReplies& replies = input_.decoder().replies();
-  if (replies.cursor_row > 0) {
-    model_.MoveCursor(std::clamp(replies.cursor_row, 1, ScreenBuffer::kRows),
-                      std::clamp(replies.cursor_column, 1, ScreenBuffer::kColumns));
-  }
-  shown_.cursor_row = model_.CursorRow();
-  shown_.cursor_column = model_.CursorColumn();
-  if (replies.keyboard_flags) {
+  if (replies.keyboard_flags && !keyboard_protocol_) {
     keyboard_protocol_ = true;
     modes_.SetKeyboardProtocol(true);
     input_.decoder().SetReleasesReported(true);
   }
-  modes_.Size(&size_.rows, &size_.columns);
-  last_frame_millis_ = clock_.NowMillis();
+  if (replies.cursor_row > 0 && !cursor_reported_) {
+    cursor_reported_ = true;
+    const int row = std::clamp(replies.cursor_row, 1, ScreenBuffer::kRows);
+    const int column = std::clamp(replies.cursor_column, 1, ScreenBuffer::kColumns);
+    if (!cursor_used_) {
+      model_.MoveCursor(row, column);
+    } else {
+      // Too late for the model: the program has placed or saved the cursor from the top left.
+      // Where it ends there, it is left where the terminal had it.
+      late_cursor_row_ = row;
+      late_cursor_column_ = column;
+    }
+  }
 }
 
 void TerminalConsole::MoveCursor(int row, int column) {
+  cursor_used_ = true;
   model_.MoveCursor(row, column);
   scroll_pending_ = false;
   dirty_ = true;
@@ -59,6 +72,7 @@ void TerminalConsole::MoveCursor(int row, int column) {
 
 void TerminalConsole::MarkWritten(size_t count) {
   if (count == 0) return;
+  cursor_used_ = true;
   const size_t cells = ScreenFrame::kCells;
   const size_t start = scroll_pending_
                            ? cells
@@ -101,6 +115,11 @@ void TerminalConsole::Draw() {
   }
   if (modes_.TakeResumed()) shown_known_ = false;
   if (gone_ || suspended_ || (!dirty_ && shown_known_)) return;
+  if (!modes_.Drawable()) {
+    // In the background: nothing is drawn, and what the terminal shows is unknown afterwards.
+    shown_known_ = false;
+    return;
+  }
   ScreenFrame next;
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
     for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
@@ -112,6 +131,11 @@ void TerminalConsole::Draw() {
   next.cursor_row = model_.CursorRow();
   next.cursor_column = model_.CursorColumn();
   next.cursor_visible = model_.cursor_visible();
+  std::vector<WindowArea> areas;
+  for (const ShownWindow& window : windows_) areas.push_back(window.area);
+  const ViewOffsets offsets = PlaceView(areas, size_);
+  next.row_offset = offsets.rows;
+  next.column_offset = offsets.columns;
   Write(RenderFrame(shown_known_ ? &shown_ : nullptr, next, size_, charset_.glyphs));
   shown_ = next;
   shown_known_ = true;
@@ -126,7 +150,9 @@ void TerminalConsole::Refresh() {
 std::string TerminalConsole::ReadKey() {
   // Polling loops read keys without waiting: they get frames at the frame rate.
   Refresh();
-  return input_.ReadKey(mouse_reporting_);
+  std::string key = input_.ReadKey(mouse_reporting_);
+  TakeReplies();
+  return key;
 }
 
 bool TerminalConsole::WaitForInput(int timeout_millis) {
@@ -142,7 +168,9 @@ bool TerminalConsole::WaitForInput(int timeout_millis) {
       if (left <= 0) return false;
       slice = static_cast<int>(std::min<int64_t>(slice, left));
     }
-    if (input_.WaitForInput(slice, [this] { Draw(); })) return true;
+    const bool ready = input_.WaitForInput(slice, [this] { Draw(); });
+    TakeReplies();
+    if (ready) return true;
     Draw();
   }
 }
@@ -152,7 +180,39 @@ void TerminalConsole::SetMouseReporting(bool on) {
   modes_.SetMouseReporting(on);
 }
 
-void TerminalConsole::Alert() { Write("\a"); }
+void TerminalConsole::Alert() {
+  if (modes_.Drawable()) Write("\a");
+}
+
+void TerminalConsole::WindowShown(int top, int left, int bottom, int right) {
+  ShownWindow window{{top, left, bottom, right}, {}};
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) {
+      window.drawn_under.push_back(
+          drawn_[static_cast<size_t>((row - 1) * ScreenBuffer::kColumns + column - 1)]);
+    }
+  }
+  windows_.push_back(std::move(window));
+  dirty_ = true;
+}
+
+void TerminalConsole::WindowRemoved() {
+  if (windows_.empty()) return;
+  const ShownWindow& window = windows_.back();
+  size_t next = 0;
+  for (int row = window.area.top; row <= window.area.bottom; ++row) {
+    for (int column = window.area.left; column <= window.area.right; ++column) {
+      drawn_[static_cast<size_t>((row - 1) * ScreenBuffer::kColumns + column - 1)] =
+          window.drawn_under[next++];
+    }
+  }
+  windows_.pop_back();
+  dirty_ = true;
+}
+
+int TerminalConsole::VisibleColumns() const {
+  return std::clamp(size_.columns, 1, ScreenBuffer::kColumns);
+}
 
 void TerminalConsole::Suspend() {
   Draw();

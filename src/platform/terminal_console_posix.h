@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/system_console.h"
@@ -11,19 +12,21 @@
 #include "screen/renderer.h"
 #include "screen/screen_buffer.h"
 #include "screen/terminal_charset.h"
+#include "screen/view_placement.h"
 
 namespace zul {
 
 // The console on a real terminal: the 25 x 80 model drawn at the terminal's top left, keys read
 // from it. The terminal is not cleared: only cells the program writes are drawn, and the model's
 // cursor starts where the terminal's cursor is. A frame (the changed cells, one write) is drawn
-// before every wait for input and otherwise at most kFramesPerSecond times a second. At the end
-// the terminal's cursor is left at the model's cursor and the terminal is given back as found.
+// before every wait for input and otherwise at most kFramesPerSecond times a second, and never
+// while the program is in the background. On a terminal smaller than the model the view moves
+// so that the windows are in it (PlaceView). Start-up never waits for the terminal's replies:
+// they are taken as they come. At the end the terminal's cursor is left at the model's cursor
+// and the terminal is given back as found.
 class TerminalConsole : public SystemConsole {
  public:
   static constexpr int kFramesPerSecond = 30;
-  // How long the start-up queries are waited for.
-  static constexpr int kReplyTimeoutMillis = 500;
 
   // Takes the terminal that `input_fd` reads and `output_fd` writes; null when `input_fd` is
   // not a terminal. `clock` must outlive the console.
@@ -37,8 +40,14 @@ class TerminalConsole : public SystemConsole {
     model_.SetColour(foreground, background);
   }
   void MoveCursor(int row, int column) override;
-  int CursorRow() const override { return model_.CursorRow(); }
-  int CursorColumn() const override { return model_.CursorColumn(); }
+  int CursorRow() const override {
+    cursor_used_ = true;
+    return model_.CursorRow();
+  }
+  int CursorColumn() const override {
+    cursor_used_ = true;
+    return model_.CursorColumn();
+  }
   void WriteText(std::string_view text) override;
   void WriteBlanks(int count) override;
   uint8_t CharAt(int row, int column) const override { return model_.CharAt(row, column); }
@@ -58,17 +67,28 @@ class TerminalConsole : public SystemConsole {
   void Suspend() override;
   void Resume() override;
 
+  void WindowShown(int top, int left, int bottom, int right) override;
+  void WindowRemoved() override;
+  int VisibleColumns() const override;
+
   // Whether the terminal answered the keyboard protocol query (and the protocol is on).
   bool keyboard_protocol() const { return keyboard_protocol_; }
 
  private:
   TerminalConsole(Clock& clock, TerminalCharset charset, int input_fd, int output_fd);
   void Start();
+  // Acts on the start-up replies that came in since the last call.
+  void TakeReplies();
   // Marks the cells a write of `count` bytes at the cursor fills as the program's own.
   void MarkWritten(size_t count);
   // Draws a frame now when anything changed or the terminal needs a repaint.
   void Draw();
   void Write(std::string_view bytes);
+
+  struct ShownWindow {
+    WindowArea area;
+    std::vector<bool> drawn_under;  // drawn_ of its cells when it was put up, row by row
+  };
 
   Clock& clock_;
   const TerminalCharset charset_;
@@ -87,6 +107,13 @@ class TerminalConsole : public SystemConsole {
   bool suspended_ = false;
   bool mouse_reporting_ = false;
   bool keyboard_protocol_ = false;
+  std::vector<ShownWindow> windows_;
+  // The terminal's cursor report: whether it came, whether the program used the model's cursor
+  // before it did, and where it put the cursor then.
+  bool cursor_reported_ = false;
+  mutable bool cursor_used_ = false;
+  int late_cursor_row_ = 0;
+  int late_cursor_column_ = 0;
 };
 
 }  // namespace zul

@@ -225,6 +225,10 @@ bool TerminalModes::Write(std::string_view bytes) {
   return true;
 }
 
+bool TerminalModes::Drawable() const {
+  return taken_ && shared.active && tcgetpgrp(shared.input_fd) == getpgrp();
+}
+
 std::string_view TerminalModes::Queries() { return kModes.queries; }
 
 bool TerminalModes::TakeResized() {

@@ -36,6 +36,9 @@ class TerminalModes {
   // Mouse moves and button releases reported in SGR form.
   void SetMouseReporting(bool on);
 
+  // Whether the program may draw now: the terminal is in its modes and the program is in the
+  // terminal's foreground process group (one continued in the background draws nothing).
+  bool Drawable() const;
   // Writes all of `bytes`; false when the terminal is gone.
   bool Write(std::string_view bytes);
   // The query for the start-up replies (keyboard protocol flags, cursor position, device

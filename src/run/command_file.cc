@@ -4,9 +4,12 @@
 #include "platform/line_reader.h"
 
 #include "run/command_line.h"
+#include "run/device_map.h"
+#include "run/fault_log.h"
 #include "run/fault_recovery.h"
 #include "run/print_run.h"
 #include "run/printer_output.h"
+#include "run/run_log.h"
 #include "run/status_window.h"
 #include "settings/profile_reader.h"
 
@@ -19,6 +22,19 @@ bool PrintsAfterSend(const PrintSettings& settings, std::string_view field) {
   return settings.PrtTambe != 0 || settings.PerCorreu == 0 || field.empty();
 }
 
+// The log line that tells how the run ended.
+std::string Summary(const PrinterOutput& output, const FaultLogger& log) {
+  RunSummary summary;
+  summary.device = log.device();
+  summary.target = log.target();
+  summary.abandoned = output.AbandonRequested();
+  summary.pages = output.pages_sent();
+  summary.lines = output.lines_sent();
+  summary.page_at = log.position().page > 0 ? log.position().page : 1;
+  summary.line_at = log.position().line + 1;
+  return SummaryLogLine(summary);
+}
+
 }  // namespace
 
 void RunCommandFile(Session& session) {
@@ -26,9 +42,11 @@ void RunCommandFile(Session& session) {
   const std::string& temp_dir = session.settings.TempDir;
   PrinterFaultPrompt prompt(session);
   StatusFaultHandler faults(prompt);
-  PrinterOutput output(session, faults);
+  FaultLogger log(session, faults);
+  PrinterOutput output(session, log);
   output.OpenOutputDevice(
       ReadProfileString(files, temp_dir + "VAROTERM.INI", "Sistema", "Sortida"));
+  log.set_device(output.device_name(), DescribeTarget(output.device_target()));
   StatusWindow status(session);
   faults.set_status(&status);
 
@@ -36,9 +54,16 @@ void RunCommandFile(Session& session) {
   output.ClearAbandonRequested();
   int16_t last_column = 0;
   // Read in large blocks, line by line without a call through the file interface.
-  std::unique_ptr<ByteSource> source = files.OpenBytes(temp_dir + "zulprint.tmp");
+  const std::string command_path = temp_dir + "zulprint.tmp";
+  std::unique_ptr<ByteSource> source = files.OpenBytes(command_path);
   std::optional<LineReader> commands;
-  if (source) commands.emplace(*source, LineReader::Reads::kLargeBlocks);
+  if (source) {
+    commands.emplace(*source, LineReader::Reads::kLargeBlocks);
+  } else {
+    session.platform.console.ReportMessage(files.IsDirectory(temp_dir.empty() ? "." : temp_dir)
+                                               ? MissingCommandFileLine(files.Resolve(command_path))
+                                               : MissingSessionFolderLine(temp_dir));
+  }
   std::string_view line;
   while (commands && commands->ReadLine(&line)) {
     CommandLine command = ParseCommandLine(line);
@@ -69,12 +94,14 @@ void RunCommandFile(Session& session) {
     if (output.AbandonRequested()) break;
     status.ShowCounters(output.page_state());
   }
+  const bool commands_found = source != nullptr;
   commands.reset();
   source.reset();
   // Faults in the last lines are answered while the status window still stands.
   output.SendWaitingOutput();
   status.Remove();
   output.FinishOutput();
+  if (commands_found) session.platform.console.ReportMessage(Summary(output, log));
 }
 
 }  // namespace zul

@@ -97,4 +97,19 @@ DeviceTarget MapDevice(FileSystem& files, const std::string& terminal_dir,
   return target;
 }
 
+std::string DescribeTarget(const DeviceTarget& target) {
+  switch (target.kind) {
+    case DeviceTarget::Kind::kPath:
+      return target.path;
+    case DeviceTarget::Kind::kCommand:
+      return "|" + target.path;
+    case DeviceTarget::Kind::kSocket: {
+      const bool bracket = target.host.find(':') != std::string::npos;
+      return std::string(kSocketScheme) + (bracket ? "[" + target.host + "]" : target.host) + ":" +
+             target.port;
+    }
+  }
+  return target.path;
+}
+
 }  // namespace zul

@@ -19,6 +19,10 @@ namespace zul {
 // when it is missing or not positive.
 DeviceTarget MapDevice(FileSystem& files, const std::string& terminal_dir, const std::string& name);
 
+// Where a target leads, written as in the section: a path, "|" and the command line, or
+// "socket://host:port".
+std::string DescribeTarget(const DeviceTarget& target);
+
 }  // namespace zul
 
 #endif  // ZUL_RUN_DEVICE_MAP_H_

@@ -1,6 +1,8 @@
 #ifndef ZUL_RUN_FAULT_HANDLER_H_
 #define ZUL_RUN_FAULT_HANDLER_H_
 
+#include <string_view>
+
 #include "run/page_state.h"
 
 namespace zul {
@@ -13,6 +15,8 @@ class FaultHandler {
   // before Retry, this says where the printer stopped, as the counters stood when the line of
   // the failed write began.
   virtual void ShowPosition(const PageState& /*position*/) {}
+  // Before Retry: the system's error text behind the fault, empty when there is none.
+  virtual void ShowCause(std::string_view /*cause*/) {}
   // True: make the failed write again from its start. False: the user abandons the run.
   virtual bool Retry(int fault) = 0;
 };

@@ -23,9 +23,9 @@ void PrinterOutput::OpenOutputDevice(std::string_view setting) {
   device_code_ = DeviceCode(setting);
   wanted_key_ = PrinterKey(device_code_);
   page_.page = 0;
-  DeviceTarget target =
-      MapDevice(session_.platform.files, session_.settings.TerminalDir, DeviceName(device_code_));
-  stream_.Attach(session_.platform.printers.Open(target));
+  device_name_ = DeviceName(device_code_);
+  device_target_ = MapDevice(session_.platform.files, session_.settings.TerminalDir, device_name_);
+  stream_.Attach(session_.platform.printers.Open(device_target_));
 }
 
 void PrinterOutput::LoadProfileIfNeeded() {
@@ -85,7 +85,11 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
 
 void PrinterOutput::SendLine(int16_t count) {
   stream_.BeginLine(page_);
-  if (page_.line == 0) stream_.AddUnit(sequences_.profile[kPageStart], true);
+  if (page_.line == 0) {
+    stream_.AddUnit(sequences_.profile[kPageStart], true);
+    ++pages_sent_;
+  }
+  if (count > 0) lines_sent_ += count;
   TranslateLine(line_, sequences_, stream_, true);
   stream_.EndLineText(line_.bytes());
   line_.Clear();

@@ -51,6 +51,13 @@ class PrinterOutput {
   void SendWaitingOutput();
 
   const PageState& page_state() const { return page_; }
+  // The printer's name ("lpt1:") and where it leads, once the device is open.
+  const std::string& device_name() const { return device_name_; }
+  const DeviceTarget& device_target() const { return device_target_; }
+  // Pages begun and line ends sent with printed lines; after an abandon they may count lines
+  // that never reached the printer.
+  int64_t pages_sent() const { return pages_sent_; }
+  int64_t lines_sent() const { return lines_sent_; }
   char device_code() const { return device_code_; }
   bool AbandonRequested() const { return stream_.abandoned(); }
   void ClearAbandonRequested() { stream_.ClearAbandoned(); }
@@ -68,6 +75,10 @@ class PrinterOutput {
   Session& session_;
   PrinterStream stream_;
   char device_code_ = ' ';
+  std::string device_name_;
+  DeviceTarget device_target_;
+  int64_t pages_sent_ = 0;
+  int64_t lines_sent_ = 0;
   PageState page_;
   PrintedLine line_;
   ModeMarkers modes_;

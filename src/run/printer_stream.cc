@@ -96,6 +96,7 @@ void PrinterStream::Flush() {
       continue;
     }
     ShowPosition(unit.begin);
+    faults_.ShowCause(port_ ? port_->FaultCause() : std::string());
     if (faults_.Retry(fault)) {
       position = unit.begin;
     } else {

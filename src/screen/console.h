@@ -51,10 +51,23 @@ class Console {
   virtual int MouseColumn() const = 0;
   virtual void Alert() = 0;
 
-  // A message the user must see (a message box): a headless console also logs it. CP850 text.
+  // A line for the operator's log, CP850 text without its line end: a console without a screen
+  // writes it out; one that draws the screen ignores it.
   virtual void ReportMessage(std::string_view /*text*/) {}
+  // True when a console without a screen reads its keys from a user at a terminal, who must
+  // see a log line before being asked for a key.
+  virtual bool KeysFromUser() const { return false; }
   // Gives the screen a chance to be drawn (rate-limited by the implementation).
   virtual void Refresh() {}
+
+  // The window stack reports each window it puts up (its rectangle, frame included) and takes
+  // down (the last one put up, once the cells under it are written back). A terminal smaller
+  // than the screen keeps the windows in view; cells under a window that were never drawn
+  // before it go back to the terminal's own content.
+  virtual void WindowShown(int /*top*/, int /*left*/, int /*bottom*/, int /*right*/) {}
+  virtual void WindowRemoved() {}
+  // Columns the user sees; text that must be read whole is fitted into them.
+  virtual int VisibleColumns() const { return Columns(); }
 };
 
 }  // namespace zul

@@ -1,5 +1,6 @@
 #include "screen/message_box.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace zul {
 namespace {
 
 constexpr int kLineWidth = 76;
+constexpr int kNarrowestLine = 16;
 
 std::string_view WithoutTrailingBlanks(std::string_view line) {
   size_t end = line.find_last_not_of(' ');
@@ -21,15 +23,18 @@ std::string_view WithoutTrailingBlanks(std::string_view line) {
 
 void ShowMessageBox(Session& session, int row, std::string_view message) {
   ApplyAttrCode(session, "+rh");
+  Console& console = session.platform.console;
+  // On a narrow terminal the lines are made shorter, so that the message is read whole.
+  const int width = std::clamp(console.VisibleColumns() - 4, kNarrowestLine, kLineWidth);
+  const auto line_length = static_cast<size_t>(width);
   std::string formatted(message);
-  FormatParagraph(formatted, 0, kLineWidth, "i");
+  FormatParagraph(formatted, 0, width, "i");
   std::vector<std::string_view> lines;
-  for (size_t at = 0; at + kLineWidth <= formatted.size(); at += kLineWidth) {
-    lines.push_back(WithoutTrailingBlanks(std::string_view(formatted).substr(at, kLineWidth)));
+  for (size_t at = 0; at + line_length <= formatted.size(); at += line_length) {
+    lines.push_back(WithoutTrailingBlanks(std::string_view(formatted).substr(at, line_length)));
   }
   const int n = static_cast<int>(lines.size());
 
-  Console& console = session.platform.console;
   int top = row - (n + 1) / 2 - 2;
   if (top < 1) top = 1;
   int bottom = top + n + 1;
@@ -37,7 +42,6 @@ void ShowMessageBox(Session& session, int row, std::string_view message) {
     bottom = console.Rows();
     top = bottom - n - 1;
     if (top < 1) {
-      console.ReportMessage(message);
       ApplyAttrCode(session, "-");
       return;
     }
@@ -56,7 +60,6 @@ void ShowMessageBox(Session& session, int row, std::string_view message) {
     MoveCursorInWindow(session, i, 2);
     console.WriteText(lines[static_cast<size_t>(i - 1)]);
   }
-  console.ReportMessage(message);
   ApplyAttrCode(session, "-");
 }
 

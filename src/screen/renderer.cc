@@ -26,12 +26,24 @@ void AppendColour(std::string& out, uint8_t attribute, bool first) {
   out += 'm';
 }
 
+// The cell `frame` shows at terminal row `r`, column `c`; null when none was drawn there.
+const Cell* ShownAt(const ScreenFrame* frame, int r, int c) {
+  if (frame == nullptr) return nullptr;
+  const int row = r + frame->row_offset;
+  const int column = c + frame->column_offset;
+  if (row < 1 || row > ScreenFrame::kRows || column < 1 || column > ScreenFrame::kColumns) {
+    return nullptr;
+  }
+  const size_t i = static_cast<size_t>((row - 1) * ScreenFrame::kColumns + (column - 1));
+  return frame->drawn[i] ? &frame->cells[i] : nullptr;
+}
+
 }  // namespace
 
 std::string RenderFrame(const ScreenFrame* previous, const ScreenFrame& next, TerminalSize size,
                         const std::array<std::string, 256>& glyphs) {
-  const int rows = std::clamp(size.rows, 1, ScreenFrame::kRows);
-  const int columns = std::clamp(size.columns, 1, ScreenFrame::kColumns);
+  const int rows = std::clamp(size.rows, 1, ScreenFrame::kRows - next.row_offset);
+  const int columns = std::clamp(size.columns, 1, ScreenFrame::kColumns - next.column_offset);
   std::string out;
   const bool was_visible = previous == nullptr ? !next.cursor_visible : previous->cursor_visible;
   if (was_visible && !next.cursor_visible) out += "\x1b[?25l";
@@ -40,33 +52,37 @@ std::string RenderFrame(const ScreenFrame* previous, const ScreenFrame& next, Te
   int row = 0;
   int column = 0;
   if (previous != nullptr) {
-    row = std::min(previous->cursor_row, rows);
-    column = std::min(previous->cursor_column, columns);
+    row = std::clamp(previous->cursor_row - previous->row_offset, 1, rows);
+    column = std::clamp(previous->cursor_column - previous->column_offset, 1, columns);
   }
+  constexpr int kDefaultColours = 256;
   int pen = -1;
   for (int r = 1; r <= rows; ++r) {
     for (int c = 1; c <= columns; ++c) {
-      const size_t i = static_cast<size_t>((r - 1) * ScreenFrame::kColumns + (c - 1));
-      if (!next.drawn[i]) continue;
-      if (previous != nullptr && previous->drawn[i] && previous->cells[i] == next.cells[i]) {
-        continue;
-      }
+      const Cell* was = ShownAt(previous, r, c);
+      const Cell* is = ShownAt(&next, r, c);
+      if (is == nullptr ? was == nullptr : was != nullptr && *was == *is) continue;
       if (row != r || column != c) AppendCursorMove(out, r, c);
-      const Cell& cell = next.cells[i];
-      if (cell.attribute != pen) {
-        AppendColour(out, cell.attribute, pen < 0);
-        pen = cell.attribute;
+      if (is == nullptr) {
+        if (pen != kDefaultColours) out += "\x1b[0m";
+        pen = kDefaultColours;
+        out += ' ';
+      } else {
+        if (is->attribute != pen) {
+          AppendColour(out, is->attribute, pen < 0 || pen == kDefaultColours);
+          pen = is->attribute;
+        }
+        out += glyphs[is->character];
       }
-      out += glyphs[cell.character];
       row = r;
       // After the last column the terminal's wrap rules make the position uncertain.
       column = c < columns ? c + 1 : 0;
     }
   }
-  if (pen >= 0) out += "\x1b[0m";
+  if (pen >= 0 && pen != kDefaultColours) out += "\x1b[0m";
 
-  const int target_row = std::clamp(next.cursor_row, 1, rows);
-  const int target_column = std::clamp(next.cursor_column, 1, columns);
+  const int target_row = std::clamp(next.cursor_row - next.row_offset, 1, rows);
+  const int target_column = std::clamp(next.cursor_column - next.column_offset, 1, columns);
   if (row != target_row || column != target_column) {
     AppendCursorMove(out, target_row, target_column);
   }

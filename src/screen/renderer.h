@@ -21,6 +21,11 @@ struct ScreenFrame {
   int cursor_row = 1;
   int cursor_column = 1;
   bool cursor_visible = true;
+  // The terminal shows the screen moved up and left by this many rows and columns (a terminal
+  // smaller than the screen shows the part that matters): terminal row r shows screen row
+  // r + row_offset.
+  int row_offset = 0;
+  int column_offset = 0;
 };
 
 struct TerminalSize {
@@ -30,8 +35,10 @@ struct TerminalSize {
 
 // The bytes that turn a terminal showing `previous`, its cursor where `previous` has it, into one
 // showing `next`: only changed cells, 16-colour SGR sent only when the colour changes and reset
-// at the end, the cursor left at `next`'s cursor. The frame sits at the top left and is clipped
-// to `size`. A null `previous` means the terminal's content is unknown: every drawn cell is sent.
+// at the end, the cursor left at `next`'s cursor. The frame sits at the top left, moved by its
+// offsets, and is clipped to `size`. A cell that showed a drawn cell and shows an undrawn one now
+// is blanked in the terminal's default colours. A null `previous` means the terminal's content
+// is unknown: every drawn cell is sent, and nothing is blanked.
 // `glyphs` holds the terminal bytes for each CP850 byte. Empty when nothing changed.
 std::string RenderFrame(const ScreenFrame* previous, const ScreenFrame& next, TerminalSize size,
                         const std::array<std::string, 256>& glyphs);

@@ -43,6 +43,7 @@ class ScreenBuffer : public Console {
   int MouseRow() const override { return mouse_row_; }
   int MouseColumn() const override { return mouse_column_; }
   void Alert() override { ++alerts_; }
+  int VisibleColumns() const override { return visible_columns_; }
 
   // Test and shell helpers.
   struct ScriptedInput {
@@ -67,6 +68,8 @@ class ScreenBuffer : public Console {
   std::string RowText(int row) const;
   void SetModifiers(ModifierState modifiers) { modifiers_ = modifiers; }
   void SetMousePosition(int row, int column) { mouse_row_ = row, mouse_column_ = column; }
+  // As on a terminal narrower than the screen.
+  void SetVisibleColumns(int columns) { visible_columns_ = columns; }
 
  private:
   static size_t Index(int row, int column) {
@@ -91,6 +94,7 @@ class ScreenBuffer : public Console {
   int mouse_column_ = 0;
   int alerts_ = 0;
   bool esc_when_exhausted_ = true;
+  int visible_columns_ = kColumns;
 };
 
 }  // namespace zul

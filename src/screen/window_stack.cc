@@ -189,6 +189,7 @@ void PushWindow(Session& session, int top, int left, int bottom, int right) {
   window.bottom = static_cast<int16_t>(bottom);
   window.right = static_cast<int16_t>(right);
   ++window.depth;
+  console.WindowShown(top, left, bottom, right);
 }
 
 void PopWindow(Session& session) {
@@ -206,6 +207,7 @@ void PopWindow(Session& session) {
     window.right = static_cast<int16_t>(saved->fields[5]);
     Console& console = session.platform.console;
     RestoreCells(console, *saved);
+    console.WindowRemoved();
     console.MoveCursor(saved->fields[0], saved->fields[1]);
     next_free = saved->start;
     WriteNextFree(*file, next_free);

@@ -14,8 +14,6 @@
 namespace zul::testing {
 namespace {
 
-constexpr char kNoPaper[] = "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.\n";
-
 class PrintFaultHeadlessTest : public ::testing::Test {
  protected:
   // A session whose printer is out of paper, with the e-mail sender on.
@@ -55,19 +53,37 @@ class PrintFaultHeadlessTest : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(PrintFaultHeadlessTest, EndOfInputAbandonsAtTheFirstFault) {
+// Golden log lines: one per fault with the printer, where it leads, the system's error text and
+// what happens next, then one summary line.
+TEST_F(PrintFaultHeadlessTest, LogTellsEachFaultAndHowTheRunEnded) {
+  const std::string kAbandoned =
+      "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. "
+      "(No space left on device) - abandoned\n";
+  const std::string kRetried =
+      "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. "
+      "(No space left on device) - trying again\n";
+  const std::string kSummary =
+      "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\n";
   struct Case {
     std::string locale;
     std::string language;
     std::string input;  // empty: /dev/null
-    std::string messages;
+    std::string log;
   };
   const Case kCases[] = {
-      {"LC_ALL=C.UTF-8", "", "", kNoPaper},
-      {"LANG=C.UTF-8", "OCI", "", "IMPRESSORA SENSE PAP\xc3\x88R. POSSEU QUINSEVOLH TECLA.\n"},
-      {"LC_ALL=C", "", "", kNoPaper},
+      {"LC_ALL=C.UTF-8", "", "", kAbandoned + kSummary},
+      {"LC_ALL=C", "", "", kAbandoned + kSummary},
+      {"LANG=C.UTF-8", "OCI", "",
+       "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAP\xc3\x88R. POSSEU QUINSEVOLH TECLA. "
+       "(No space left on device) - abandoned\n" +
+           kSummary},
+      // Letters the locale lacks lose their accent instead of turning into "?".
+      {"LC_ALL=POSIX", "OCI", "",
+       "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POSSEU QUINSEVOLH TECLA. "
+       "(No space left on device) - abandoned\n" +
+           kSummary},
       // One retry that fails again, then Esc at the end of the input.
-      {"LC_ALL=C.UTF-8", "", "x", std::string(kNoPaper) + kNoPaper},
+      {"LC_ALL=C.UTF-8", "", "x", kRetried + kAbandoned + kSummary},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.locale + " language \"" + c.language + "\" input \"" + c.input + "\"");
@@ -77,24 +93,21 @@ TEST_F(PrintFaultHeadlessTest, EndOfInputAbandonsAtTheFirstFault) {
     const ProgramResult result = Run(c.locale, input);
     ASSERT_TRUE(result.exited) << Describe(result);
     EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(dir_.Read("stderr.txt"), c.messages);
+    EXPECT_EQ(dir_.Read("stderr.txt"), c.log);
     EXPECT_EQ(dir_.Read("mail.marker"), "sent\n");
     ::unlink((dir_.path() + "mail.marker").c_str());
   }
 }
 
-// Without a UTF-8 locale the letters outside ASCII cannot be shown as they are; the rest of the
-// line still is.
-TEST_F(PrintFaultHeadlessTest, AsciiLocaleKeepsTheAsciiText) {
-  PrepareSession("OCI");
-  const ProgramResult result = Run("LC_ALL=POSIX", "/dev/null");
+TEST_F(PrintFaultHeadlessTest, CompleteRunEndsWithWhatWasSent) {
+  PrepareSession("");
+  dir_.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=out.prn\r\n");
+  dir_.Write("zulprint.tmp", "PAGE 66\r\n1,One,1\r\n1,Two,2\r\nPAGE 66\r\n1,Three,1\r\n");
+  const ProgramResult result = Run("LC_ALL=C.UTF-8", "/dev/null");
   ASSERT_TRUE(result.exited) << Describe(result);
   EXPECT_EQ(result.exit_status, 0);
-  const std::string message = dir_.Read("stderr.txt");
-  EXPECT_TRUE(message.starts_with("IMPRESSORA SENSE PAP")) << message;
-  EXPECT_TRUE(message.ends_with("R. POSSEU QUINSEVOLH TECLA.\n")) << message;
-  EXPECT_EQ(message.find('\n'), message.size() - 1) << message;
-  EXPECT_EQ(dir_.Read("mail.marker"), "sent\n");
+  EXPECT_EQ(dir_.Read("stderr.txt"),
+            "zulprint: lpt1: -> " + dir_.path() + "out.prn: 2 pages, 4 lines sent\n");
 }
 
 }  // namespace

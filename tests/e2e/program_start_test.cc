@@ -16,8 +16,8 @@ class ProgramStartTest : public ::testing::Test {
   // A sender that takes a moment, then leaves a marker: the marker exists after zulprint ends
   // only when zulprint waited for it.
   void InstallMailSender(const std::string& folder) {
-    std::string path = dir_.Write(folder + "ZULEML",
-                                  "#!/bin/sh\nsleep 0.3\necho started > \"$MARKER\"\n");
+    std::string path =
+        dir_.Write(folder + "ZULEML", "#!/bin/sh\nsleep 0.3\necho started > \"$MARKER\"\n");
     ::chmod(path.c_str(), 0755);
   }
 
@@ -25,10 +25,14 @@ class ProgramStartTest : public ::testing::Test {
     testing::ProgramRun run;
     run.program = ZULPRINT_BIN;
     run.arguments = std::move(arguments);
-    run.environment = {"PATH=/usr/bin:/bin", "ZULTMP=" + dir_.path(), "ZULTERM=" + dir_.path(),
-                       "ZULEXE=" + dir_.path() + "bin/", "MARKER=" + dir_.path() + "marker",
+    run.environment = {"PATH=/usr/bin:/bin",
+                       "ZULTMP=" + dir_.path(),
+                       "ZULTERM=" + dir_.path(),
+                       "ZULEXE=" + dir_.path() + "bin/",
+                       "MARKER=" + dir_.path() + "marker",
                        "TERM=dumb"};
     run.working_dir = dir_.path();
+    run.stdout_path = dir_.path() + "stdout.txt";
     run.stderr_path = dir_.path() + "stderr.txt";
     return testing::RunProgram(run);
   }
@@ -70,6 +74,41 @@ TEST_F(ProgramStartTest, MailSenderRunsWhenPerCorreuIsOn) {
   }
 }
 
+// A lone --help or --version answers on standard output and leaves the session alone: no
+// printing, no e-mail sender. With anything beside it, the run is a print run as always.
+TEST_F(ProgramStartTest, HelpAndVersionTouchNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string stdout_starts;  // empty: a print run
+  };
+  const Case kCases[] = {
+      {{"--help"}, "Usage: zulprint\n"},
+      {{"--version"}, "zulprint 1.0.0\n"},
+      {{"--version", "x"}, ""},
+      {{"-h"}, ""},
+      {{"--HELP"}, ""},
+  };
+  InstallMailSender("bin/");
+  dir_.Write("ZULPRINT.INI", "[Entrada]\r\nPerCorreu=1\r\n[Dispositius]\r\nlpt1=listing.prn\r\n");
+  dir_.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
+  dir_.Write("zulprint.tmp", "1,Hello,1\r\n");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.arguments[0]);
+    ::unlink((dir_.path() + "marker").c_str());
+    ::unlink((dir_.path() + "listing.prn").c_str());
+    testing::ProgramResult result = Run(c.arguments);
+    ASSERT_TRUE(result.exited) << testing::Describe(result);
+    EXPECT_EQ(result.exit_status, 0);
+    const bool prints = c.stdout_starts.empty();
+    EXPECT_EQ(dir_.Exists("listing.prn"), prints);
+    EXPECT_EQ(dir_.Exists("marker"), prints);
+    EXPECT_TRUE(dir_.Read("stdout.txt").starts_with(c.stdout_starts));
+    if (!prints) {
+      EXPECT_EQ(dir_.Read("stderr.txt"), "");
+    }
+  }
+}
+
 TEST_F(ProgramStartTest, MailSenderNameMatchesIgnoringCase) {
   std::string path = dir_.Write("bin/zuleml", "#!/bin/sh\necho started > \"$MARKER\"\n");
   ::chmod(path.c_str(), 0755);
@@ -85,7 +124,22 @@ TEST_F(ProgramStartTest, MissingMailSenderIsSkipped) {
   testing::ProgramResult result = Run();
   ASSERT_TRUE(result.exited) << testing::Describe(result);
   EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(dir_.Read("stderr.txt"), "");
+  // Only the missing command file is worth a line.
+  EXPECT_EQ(dir_.Read("stderr.txt"),
+            "zulprint: no print command file " + dir_.path() + "zulprint.tmp; nothing printed\n");
+}
+
+TEST_F(ProgramStartTest, MissingSessionFolderIsOneLine) {
+  testing::ProgramRun run;
+  run.program = ZULPRINT_BIN;
+  run.environment = {"PATH=/usr/bin:/bin", "ZULTMP=" + dir_.path() + "gone/", "TERM=dumb"};
+  run.working_dir = dir_.path();
+  run.stderr_path = dir_.path() + "stderr.txt";
+  testing::ProgramResult result = testing::RunProgram(run);
+  ASSERT_TRUE(result.exited) << testing::Describe(result);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(dir_.Read("stderr.txt"),
+            "zulprint: no session folder " + dir_.path() + "gone/; nothing printed\n");
 }
 
 }  // namespace

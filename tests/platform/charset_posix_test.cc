@@ -83,6 +83,13 @@ TEST(BuildTerminalCharset, NoGlyphIsAControlCode) {
   }
 }
 
+// Letters an ASCII set lacks lose their accents rather than becoming "?".
+TEST(BuildTerminalCharset, AsciiShowsLettersWithoutAccents) {
+  const TerminalCharset charset = BuildTerminalCharset("ANSI_X3.4-1968");
+  EXPECT_EQ(ShowCp850(charset, "Pen\x82\x8as \xD4\x90 \xA4\xA5 \x87\x80 \xE1 \xA6\xA7 \xAC"),
+            "Penees EE nN cC s ao ?");
+}
+
 TEST(BuildTerminalCharset, EuroWhereTheSetHasIt) {
   const TerminalCharset charset = BuildTerminalCharset("ISO-8859-15");
   EXPECT_EQ(charset.glyphs[213], "\xa4");

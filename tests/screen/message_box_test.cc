@@ -51,7 +51,20 @@ TEST(ShowMessageBox, OneLineSitsAboveTheRowInTheMiddle) {
   EXPECT_EQ(t.session.colours.current, 1);
   EXPECT_TRUE(t.session.colours.saved.empty());
   EXPECT_EQ(screen.colour(), 0x07);
-  EXPECT_EQ(t.console.reports, std::vector<std::string>{message});
+  EXPECT_TRUE(t.console.reports.empty());  // the log is the caller's
+}
+
+TEST(ShowMessageBox, NarrowTerminalGetsShorterLines) {
+  testing::TestSession t;
+  t.console.SetVisibleColumns(40);
+  // 36 characters a line at most: two lines, the longest 30; box rows 21 to 24, columns 24 to
+  // 57.
+  ShowMessageBox(t.session, 24, "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.");
+  const ScreenBuffer& screen = t.console;
+  EXPECT_EQ(screen.RowText(21).substr(23, 34), "\xDA" + std::string(32, '\xC4') + "\xBF");
+  EXPECT_EQ(screen.RowText(22).substr(23, 34), "\xB3 IMPRESSORA SENSE PAPER. POLSEU \xB3");
+  EXPECT_EQ(screen.RowText(23).substr(23, 34), "\xB3 QUALSEVOL TECLA.               \xB3");
+  EXPECT_EQ(screen.RowText(24).substr(23, 34), "\xC0" + std::string(32, '\xC4') + "\xD9");
 }
 
 TEST(ShowMessageBox, BreaksBeforeTheWordThatCrossesColumn76) {
@@ -112,7 +125,7 @@ TEST(ShowMessageBox, TooManyLinesShowNothing) {
   EXPECT_TRUE(t.session.colours.saved.empty());
   EXPECT_EQ(t.console.CursorRow(), 5);
   EXPECT_EQ(t.console.CursorColumn(), 6);
-  EXPECT_EQ(t.console.reports, std::vector<std::string>{message});
+  EXPECT_TRUE(t.console.reports.empty());  // the log is the caller's
 }
 
 TEST(ShowMessageBox, PopRestoresWhatWasUnder) {

@@ -29,6 +29,8 @@ struct Picture {
   int cursor_row = 1;
   int cursor_column = 1;
   bool cursor_visible = true;
+  int row_offset = 0;
+  int column_offset = 0;
 };
 
 ScreenFrame Build(const Picture& picture) {
@@ -41,6 +43,8 @@ ScreenFrame Build(const Picture& picture) {
   frame.cursor_row = picture.cursor_row;
   frame.cursor_column = picture.cursor_column;
   frame.cursor_visible = picture.cursor_visible;
+  frame.row_offset = picture.row_offset;
+  frame.column_offset = picture.column_offset;
   return frame;
 }
 
@@ -107,6 +111,21 @@ TEST(RenderFrame, ByteStrings) {
        {{{1, 1, 'a', 0x07}, {25, 80, 'z', 0x07}}, 1, 1},
        {},
        "\x1b[1;1H\x1b[0;37;40ma\x1b[25;80Hz\x1b[0m\x1b[1;1H\x1b[?25h"},
+      {"cells drawn before and not now: blanks in the terminal's colours",
+       Picture{{{1, 1, 'a', 0x70}, {1, 2, 'b', 0x70}, {1, 4, 'c', 0x70}}, 1, 5},
+       {{{1, 4, 'c', 0x70}}, 1, 5},
+       {},
+       "\x1b[1;1H\x1b[0m  \x1b[1;5H"},
+      {"moved up and left on a small terminal",
+       Picture{},
+       {{{21, 15, 'x', 0x07}, {25, 65, 'y', 0x07}, {5, 5, 'z', 0x07}}, 21, 16, true, 5, 5},
+       {20, 60},
+       "\x1b[16;10H\x1b[0;37;40mx\x1b[20;60Hy\x1b[0m\x1b[16;11H"},
+      {"moved once more: what it showed before goes",
+       Picture{{{1, 1, 'a', 0x07}, {2, 1, 'b', 0x07}}, 3, 1},
+       {{{1, 1, 'a', 0x07}, {2, 1, 'b', 0x07}}, 3, 1, true, 1, 0},
+       {24, 80},
+       "\x1b[1;1H\x1b[0;37;40mb\x1b[2;1H\x1b[0m \x1b[2;1H"},
       {"clipped to a small terminal",
        Picture{},
        {{{1, 39, 'a', 0x07}, {1, 40, 'b', 0x07}, {1, 41, 'c', 0x07}, {11, 1, 'd', 0x07}}, 20, 60},

@@ -204,8 +204,9 @@ int Count(const std::string& text, char c) {
 
 // After the run the earlier output is back on rows 21 to 25, except where the prompt box (from
 // column `left` to `right`) and the status window stood: the program cannot read the terminal,
-// so what it puts back there is the blank it took those cells for.
+// so what it puts back there are blanks in the terminal's own colours.
 void ExpectRowsAfterTheRun(const PtySession& session, int left, int right) {
+  int coloured = 0;
   for (int i = 0; i < 5; ++i) {
     const int row = 21 + i;
     SCOPED_TRACE("row " + std::to_string(row));
@@ -213,7 +214,23 @@ void ExpectRowsAfterTheRun(const PtySession& session, int left, int right) {
     if (row <= 23) expected.replace(left - 1, right - left + 1, right - left + 1, ' ');
     if (row >= 23) expected.replace(33, 15, 15, ' ');
     EXPECT_EQ(session.RowText(row, 1, static_cast<int>(expected.size())), expected);
+    for (int column = 1; column <= 80; ++column) {
+      const VTermScreenCell cell = session.Cell(row, column);
+      if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) {
+        ++coloured;
+      }
+    }
   }
+  EXPECT_EQ(coloured, 0) << "cells left in colours the program chose";
+}
+
+// The prompt box with its top row at `top`, from column `left` to `right` of the terminal.
+bool BoxAt(const PtySession& session, const std::string& message, int top, int left, int right) {
+  return session.RowText(top + 1, left + 2, left + 1 + static_cast<int>(message.size())) ==
+             message &&
+         session.CellText(top, left) == kTopLeft && session.CellText(top, right) == kTopRight &&
+         session.CellText(top + 2, left) == kBottomLeft &&
+         session.CellText(top + 2, right) == kBottomRight;
 }
 
 TEST(PrintFault, OutOfPaperAsksAgainAfterAKeyAndEscAbandons) {
@@ -302,6 +319,74 @@ TEST(PrintFault, SigtermAtThePromptLeavesTheWindowFileAsFound) {
       EXPECT_EQ(dir.Read("WinPush.tmp").substr(0, c.before.size()), c.before);
     }
   }
+}
+
+// On any terminal the prompt is read whole and the status window shows under it; on one
+// smaller than 80 x 25 the view moves up and left just enough. A terminal that answers no
+// query changes nothing.
+TEST(PrintFault, PromptReadWholeOnEveryTerminal) {
+  struct Case {
+    int rows, columns;
+    bool answers;
+    int box_top, box_left;  // where the terminal shows them
+    int status_top, status_left;
+  };
+  const Case kCases[] = {
+      {20, 60, true, 16, 10, 18, 29},
+      {24, 80, true, 20, 15, 22, 34},
+      {40, 120, true, 21, 15, 23, 34},
+      {25, 80, false, 21, 15, 23, 34},
+  };
+  const std::string message = "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) +
+                 (c.answers ? "" : ", answering nothing"));
+    TempDir dir;
+    PrepareSession(dir, "/dev/full", SmallListing());
+    PtySession::Options options = Zulprint(dir);
+    options.rows = c.rows;
+    options.columns = c.columns;
+    options.answer_queries = c.answers;
+    options.earlier_output.clear();
+    PtySession session(options);
+    const termios before = session.Modes();
+    session.Start();
+    ASSERT_TRUE(session.WaitFor([&] {
+      return BoxAt(session, message, c.box_top, c.box_left, c.box_left + 50);
+    })) << session.output();
+    // The status window's counters and its bottom line, under the box.
+    EXPECT_EQ(session.RowText(c.status_top + 1, c.status_left, c.status_left + 14),
+              std::string(kSide) + "     1 /   0 " + kSide);
+    EXPECT_EQ(session.RowText(c.status_top + 2, c.status_left, c.status_left + 14),
+              std::string(kBottomLeft) + Repeat(kBar, 13) + kBottomRight);
+
+    session.Send("\x1b");
+    const int status = session.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(SameModes(before, session.Modes()));
+    EXPECT_TRUE(session.output().ends_with("\x1b[0m\x1b[?25h"));
+    EXPECT_FALSE(dir.Exists("WinPush.tmp"));
+  }
+}
+
+TEST(PrintFault, ResizeAtThePromptMovesTheView) {
+  const std::string message = "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.";
+  TempDir dir;
+  PrepareSession(dir, "/dev/full", SmallListing());
+  PtySession session(Zulprint(dir));
+  session.Start();
+  ASSERT_TRUE(session.WaitFor([&] { return BoxAt(session, message, 21, 15, 65); }))
+      << session.output();
+  session.Resize(20, 60);
+  ASSERT_TRUE(session.WaitFor([&] { return BoxAt(session, message, 16, 10, 60); }))
+      << session.output();
+  session.Resize(25, 80);
+  ASSERT_TRUE(session.WaitFor([&] { return BoxAt(session, message, 21, 15, 65); }))
+      << session.output();
+  session.Send("\x1b");
+  const int status = session.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
 }
 
 TEST(PrintFault, NetworkPrinterComingOnLineGetsTheListingOnce) {

@@ -15,8 +15,6 @@
 namespace zul::testing {
 namespace {
 
-constexpr int kRows = 25;
-constexpr int kColumns = 80;
 constexpr char kKeyboardQuery[] = "\x1b[?u";
 
 int64_t NowMillis() {
@@ -47,10 +45,10 @@ void AppendUtf8(std::string& out, uint32_t c) {
 
 PtySession::PtySession(Options options) : options_(std::move(options)) {
   winsize size{};
-  size.ws_row = kRows;
-  size.ws_col = kColumns;
+  size.ws_row = static_cast<unsigned short>(options_.rows);
+  size.ws_col = static_cast<unsigned short>(options_.columns);
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) return;
-  vterm_ = vterm_new(kRows, kColumns);
+  vterm_ = vterm_new(options_.rows, options_.columns);
   vterm_set_utf8(vterm_, 1);
   screen_ = vterm_obtain_screen(vterm_);
   callbacks_.settermprop = OnTermProp;
@@ -71,6 +69,7 @@ PtySession::~PtySession() {
   if (master_ >= 0) close(master_);
   if (slave_ >= 0) close(slave_);
   if (job_pipe_ >= 0) close(job_pipe_);
+  if (command_pipe_ >= 0) close(command_pipe_);
   if (vterm_ != nullptr) vterm_free(vterm_);
 }
 
@@ -82,7 +81,8 @@ void PtySession::Start() {
   for (std::string& entry : options_.env) env.push_back(entry.data());
   env.push_back(nullptr);
   int report[2] = {-1, -1};
-  if (options_.job_control && pipe(report) != 0) return;
+  int command[2] = {-1, -1};
+  if (options_.job_control && (pipe(report) != 0 || pipe(command) != 0)) return;
   child_ = fork();
   if (child_ == 0) {
     close(master_);
@@ -94,9 +94,11 @@ void PtySession::Start() {
       _exit(127);
     }
     close(report[0]);
+    close(command[1]);
     const pid_t job = fork();
     if (job == 0) {
       close(report[1]);
+      close(command[0]);
       setpgid(0, 0);
       signal(SIGTTOU, SIG_IGN);
       tcsetpgrp(STDIN_FILENO, getpid());
@@ -111,10 +113,19 @@ void PtySession::Start() {
       if (!WIFSTOPPED(status))
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
       if (write(report[1], "S", 1) != 1) _exit(125);
+      if (!options_.shell_takes_terminal) continue;
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(STDIN_FILENO, getpgrp());
+      char order;
+      if (read(command[0], &order, 1) != 1) _exit(125);
+      tcsetpgrp(STDIN_FILENO, job);
+      kill(job, SIGCONT);
     }
     _exit(125);
   }
   if (options_.job_control) {
+    close(command[0]);
+    command_pipe_ = command[1];
     close(report[1]);
     job_pipe_ = report[0];
     if (read(job_pipe_, &job_, sizeof(job_)) != sizeof(job_)) job_ = -1;
@@ -125,6 +136,10 @@ bool PtySession::TakeStopped() {
   pollfd request{job_pipe_, POLLIN, 0};
   char mark;
   return job_pipe_ >= 0 && poll(&request, 1, 0) > 0 && read(job_pipe_, &mark, 1) == 1;
+}
+
+void PtySession::Foreground() {
+  if (command_pipe_ >= 0 && write(command_pipe_, "f", 1) != 1) return;
 }
 
 void PtySession::Wipe() { FeedScreen("\x1b[2J", 4); }
@@ -170,7 +185,7 @@ void PtySession::PumpOnce(int timeout_millis) {
   char answer[256];
   size_t length;
   while ((length = vterm_output_read(vterm_, answer, sizeof(answer))) > 0) {
-    Send(std::string(answer, length));
+    if (options_.answer_queries) Send(std::string(answer, length));
   }
 }
 

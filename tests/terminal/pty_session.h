@@ -11,9 +11,9 @@
 
 namespace zul::testing {
 
-// A program run in an 80 x 25 pseudo-terminal whose output is fed into a libvterm screen. The
-// screen's answers to queries (device attributes, cursor position) go back to the program, as a
-// real terminal's would.
+// A program run in a pseudo-terminal (80 x 25 unless told) whose output is fed into a libvterm
+// screen. The screen's answers to queries (device attributes, cursor position) go back to the
+// program, as a real terminal's would, unless the terminal is told to answer nothing.
 class PtySession {
  public:
   struct Options {
@@ -26,6 +26,14 @@ class PtySession {
     // Run the program as a job under a small shell, in its own foreground process group, so
     // that stop signals stop it (a session leader's group would ignore them).
     bool job_control = false;
+    // With job_control: the shell takes the terminal back when the job stops, as a real shell
+    // does, so that a plain SIGCONT continues the job in the background; Foreground() gives it
+    // back to the job and continues it.
+    bool shell_takes_terminal = false;
+    int rows = 25;
+    int columns = 80;
+    // Whether the terminal answers queries at all.
+    bool answer_queries = true;
   };
 
   explicit PtySession(Options options);
@@ -50,6 +58,8 @@ class PtySession {
   // With job_control: the program's process id, and whether it has stopped since the last call.
   pid_t job() const { return job_; }
   bool TakeStopped();
+  // With shell_takes_terminal, after a stop: the job becomes the foreground and is continued.
+  void Foreground();
 
   // The terminal settings as the program's side of the terminal sees them.
   termios Modes() const;
@@ -75,7 +85,8 @@ class PtySession {
   int slave_ = -1;
   pid_t child_ = -1;
   pid_t job_ = -1;
-  int job_pipe_ = -1;  // the shell reports the job's id, then "S" for every stop
+  int job_pipe_ = -1;      // the shell reports the job's id, then "S" for every stop
+  int command_pipe_ = -1;  // "f" tells the shell to bring the job to the foreground
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
   VTermScreenCallbacks callbacks_{};

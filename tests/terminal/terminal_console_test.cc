@@ -1,8 +1,11 @@
 // The real console in a pseudo-terminal, its output read back through libvterm.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -11,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/charset_posix.h"
+#include "platform/clock.h"
+#include "platform/terminal_console_posix.h"
 #include "pty_session.h"
 #include "support/temp_dir.h"
 
@@ -170,10 +176,11 @@ TEST_F(TerminalConsoleTest, DrawsWrittenCellsAndReadsKeys) {
   ASSERT_TRUE(session.WaitFor([&] { return ScreenDrawn(session); })) << session.output();
 
   // Not cleared: earlier output stays where the program wrote nothing.
-  EXPECT_EQ(session.RowText(1, 1, 13), "shell prompt$");
-  // The first text went where the terminal's cursor was, in light grey on black.
-  EXPECT_EQ(session.RowText(20, 5, 9), "Start");
-  ExpectColours(session, 20, 5, kGrey, kBlack);
+  EXPECT_EQ(session.RowText(1, 6, 13), " prompt$");
+  // The first text went to the top left, in light grey on black: start-up does not wait for
+  // the terminal to say where its cursor is.
+  EXPECT_EQ(session.RowText(1, 1, 5), "Start");
+  ExpectColours(session, 1, 1, kGrey, kBlack);
   ExpectColours(session, 2, 3, kWhite, kBlue);
   ExpectColours(session, 2, 8, kWhite, kBlue);
   EXPECT_EQ(session.RowText(5, 10, 13), "\xe2\x95\x94\xe2\x95\x90\xe2\x95\x90\xe2\x95\x97");
@@ -232,7 +239,9 @@ TEST_F(TerminalConsoleTest, KeyboardProtocolWhenTheTerminalKnowsIt) {
   const termios before = session.Modes();
   session.Start();
   ASSERT_TRUE(session.WaitFor([&] { return ScreenDrawn(session); }));
-  EXPECT_NE(session.output().find("\x1b[>27u"), std::string::npos);
+  // Switched on when the reply comes, which start-up does not wait for.
+  ASSERT_TRUE(
+      session.WaitFor([&] { return session.output().find("\x1b[>27u") != std::string::npos; }));
   // Left Alt held over keypad 1 and 2, released; then Enter and "q" as protocol keys.
   session.Send(
       "\x1b[57443;3u\x1b[57400;3u\x1b[57400;3:3u\x1b[57401;3u\x1b[57401;3:3u\x1b[57443;1:3u"
@@ -300,6 +309,39 @@ TEST_F(TerminalConsoleTest, StopGivesTheTerminalBackAndContinueTakesItAgain) {
   const int status = session.WaitForExit();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(LogLines(), (std::vector<std::string>{"ff ff 08 01 m= @3,7", "71 m="}));
+  EXPECT_TRUE(SameModes(before, session.Modes()));
+}
+
+TEST_F(TerminalConsoleTest, NothingDrawnInTheBackground) {
+  PtySession::Options options = Driver("counter");
+  options.job_control = true;
+  options.shell_takes_terminal = true;
+  PtySession session(options);
+  const termios before = session.Modes();
+  session.Start();
+  ASSERT_GT(session.job(), 0);
+  ASSERT_TRUE(session.WaitFor([&] { return ScreenDrawn(session) && LogLines().size() >= 3; }));
+
+  kill(session.job(), SIGTSTP);
+  ASSERT_TRUE(session.WaitFor([&] { return session.TakeStopped(); }));
+  ASSERT_TRUE(session.WaitFor([&] { return session.output().ends_with("\x1b[0m\x1b[?25h"); }));
+  // Continued without the terminal, as the shell's "bg" does: it counts on, drawing nothing.
+  const std::string stopped_output = session.output();
+  const size_t ticks = LogLines().size();
+  kill(session.job(), SIGCONT);
+  ASSERT_TRUE(session.WaitFor([&] { return LogLines().size() >= ticks + 10; }));
+  session.WaitFor([] { return false; }, 200);  // whatever it may have written has arrived
+  EXPECT_EQ(session.output(), stopped_output);
+  EXPECT_TRUE(SameModes(before, session.Modes()));
+
+  // In the foreground again, as after "fg": it takes the terminal and repaints.
+  session.Wipe();
+  session.Foreground();
+  ASSERT_TRUE(session.WaitFor([&] { return ScreenDrawn(session); }));
+  ASSERT_TRUE(session.WaitFor([&] { return session.RowText(14, 1, 5) == "tick "; }));
+  session.Send("q");
+  const int status = session.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_TRUE(SameModes(before, session.Modes()));
 }
 
@@ -447,6 +489,47 @@ TEST_F(TerminalConsoleTest, WindowsDrawnOverTheScreenAndPoppedLeaveItAsItWas) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(SameModes(before, session.Modes()));
   EXPECT_EQ(SttySettings(session), stty_before);
+}
+
+// With a clock that never moves, a start-up that waited for the terminal's replies until some
+// time had passed would never end; one that does not wait opens at once on a terminal that
+// answers nothing.
+TEST(TerminalConsoleStart, DoesNotWaitForReplies) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(master);
+    ManualClock frozen;
+    {
+      std::unique_ptr<TerminalConsole> console =
+          TerminalConsole::Open(frozen, BuildTerminalCharset("UTF-8"), slave, slave);
+      if (!console) _exit(3);
+    }
+    _exit(0);
+  }
+  close(slave);
+  // Generous: an open takes milliseconds, a waiting one never ends.
+  int status = -1;
+  std::string written;
+  for (int tries = 0; tries < 2000 && waitpid(child, &status, WNOHANG) != child; ++tries) {
+    pollfd request{master, POLLIN, 0};
+    if (poll(&request, 1, 10) > 0) {
+      char buffer[256];
+      const ssize_t got = read(master, buffer, sizeof buffer);
+      if (got > 0) written.append(buffer, static_cast<size_t>(got));
+    }
+  }
+  if (!WIFEXITED(status)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    close(master);
+    FAIL() << "the console did not open without replies";
+  }
+  close(master);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(written.find("\x1b[?u\x1b[6n\x1b[c"), std::string::npos) << written;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 //   draw     the screen, then keys
 //   mouse    the same with mouse reporting on
 //   suspend  the screen, then runs <program> with the terminal given back, draws "back", keys
+//   counter  the screen, then a counter on row 14 drawn again and again, "t" logged after each
+//            frame, until it reads "q"
 //   windows  a patterned screen under the known one, then windows pushed, framed, written and
 //            popped, with "WinPush.tmp" in <folder>; it pauses after each step (see Pause), then
 //            keys
@@ -54,7 +56,7 @@ std::string Describe(const zul::Console& console, const std::string& key) {
 
 void DrawScreen(zul::Session& session) {
   zul::Console& console = session.platform.console;
-  console.WriteText("Start");  // where the terminal's cursor was
+  console.WriteText("Start");  // at the top left: the cursor report has not come yet
   zul::ApplyAttrCode(session, "a");
   console.MoveCursor(2, 3);
   console.WriteText("Hola \x87");
@@ -166,6 +168,18 @@ int main(int argc, char** argv) {
     console->MoveCursor(13, 1);
     console->WriteText("back");
     console->MoveCursor(12, 40);
+  }
+  if (scenario == "counter") {
+    for (int tick = 1;; ++tick) {
+      console->MoveCursor(14, 1);
+      console->WriteText("tick " + std::to_string(tick));
+      console->MoveCursor(12, 40);
+      if (console->WaitForInput(20) && console->ReadKey() == "q") break;
+      std::fprintf(log, "t\n");
+      std::fflush(log);
+    }
+    std::fclose(log);
+    return 0;
   }
   int escapes = 0;
   while (true) {

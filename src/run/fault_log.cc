@@ -1,0 +1,37 @@
+#include "run/fault_log.h"
+
+#include "run/fault_recovery.h"
+#include "run/run_log.h"
+
+namespace zul {
+
+void FaultLogger::ShowPosition(const PageState& position) {
+  position_ = position;
+  next_.ShowPosition(position);
+}
+
+void FaultLogger::ShowCause(std::string_view cause) {
+  cause_ = cause;
+  next_.ShowCause(cause);
+}
+
+bool FaultLogger::Retry(int fault) {
+  Console& console = session_.platform.console;
+  FaultRecord record;
+  record.message = FaultMessage(session_.settings.Language, fault);
+  record.device = device_;
+  record.target = target_;
+  record.system_text = cause_;
+  cause_.clear();
+  if (console.KeysFromUser()) {
+    record.next = NextStep::kAskUser;
+    console.ReportMessage(FaultLogLine(record));
+    return next_.Retry(fault);
+  }
+  const bool retry = next_.Retry(fault);
+  record.next = retry ? NextStep::kRetry : NextStep::kAbandon;
+  console.ReportMessage(FaultLogLine(record));
+  return retry;
+}
+
+}  // namespace zul

@@ -1,0 +1,45 @@
+#ifndef ZUL_RUN_FAULT_LOG_H_
+#define ZUL_RUN_FAULT_LOG_H_
+
+#include <string>
+#include <string_view>
+
+#include "run/fault_handler.h"
+#include "run/page_state.h"
+#include "session/session.h"
+
+namespace zul {
+
+// Tells the operator's log about every printer fault that `next` handles: the message, the
+// printer and where it leads, the system's error text, and what happens next. Where a user at
+// a terminal without cursor control answers, the line comes before the key; otherwise after it.
+class FaultLogger : public FaultHandler {
+ public:
+  FaultLogger(Session& session, FaultHandler& next) : session_(session), next_(next) {}
+
+  void set_device(std::string device, std::string target) {
+    device_ = std::move(device);
+    target_ = std::move(target);
+  }
+  const std::string& device() const { return device_; }
+  const std::string& target() const { return target_; }
+
+  void ShowPosition(const PageState& position) override;
+  void ShowCause(std::string_view cause) override;
+  bool Retry(int fault) override;
+
+  // Where the printer stopped at the last fault.
+  const PageState& position() const { return position_; }
+
+ private:
+  Session& session_;
+  FaultHandler& next_;
+  std::string device_;
+  std::string target_;
+  std::string cause_;
+  PageState position_;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_RUN_FAULT_LOG_H_

@@ -1,0 +1,57 @@
+#include "run/run_log.h"
+
+namespace zul {
+namespace {
+
+constexpr char kPrefix[] = "zulprint: ";
+
+std::string DevicePart(const std::string& device, const std::string& target) {
+  std::string part = kPrefix + device;
+  if (!target.empty()) part += " -> " + target;
+  return part + ": ";
+}
+
+std::string Counted(int64_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string FaultLogLine(const FaultRecord& record) {
+  std::string line = DevicePart(record.device, record.target) + record.message;
+  std::string causes = record.system_text;
+  if (!record.command_error.empty()) {
+    if (!causes.empty()) causes += "; ";
+    causes += record.command_error;
+  }
+  if (!causes.empty()) line += " (" + causes + ")";
+  switch (record.next) {
+    case NextStep::kRetry:
+      return line + " - trying again";
+    case NextStep::kAbandon:
+      return line + " - abandoned";
+    case NextStep::kAskUser:
+      return line + " - a key tries again, Esc abandons";
+  }
+  return line;
+}
+
+std::string SummaryLogLine(const RunSummary& summary) {
+  const std::string start = DevicePart(summary.device, summary.target);
+  if (summary.abandoned) {
+    return start + "listing abandoned at page " + std::to_string(summary.page_at) + ", line " +
+           std::to_string(summary.line_at);
+  }
+  return start + Counted(summary.pages, "page", "pages") + ", " +
+         Counted(summary.lines, "line", "lines") + " sent";
+}
+
+std::string MissingCommandFileLine(const std::string& path) {
+  return kPrefix + ("no print command file " + path) + "; nothing printed";
+}
+
+std::string MissingSessionFolderLine(const std::string& folder) {
+  return kPrefix + ("no session folder " + folder) + "; nothing printed";
+}
+
+}  // namespace zul

@@ -1,0 +1,50 @@
+#ifndef ZUL_RUN_RUN_LOG_H_
+#define ZUL_RUN_RUN_LOG_H_
+
+#include <cstdint>
+#include <string>
+
+namespace zul {
+
+// Lines for the operator's log, written where no terminal shows the screen (a batch job's
+// standard error). Each starts with "zulprint: " and is CP850 text without its line end.
+
+// What follows a printer fault.
+enum class NextStep {
+  kRetry,    // the failed write is made again
+  kAbandon,  // the listing is given up
+  kAskUser,  // a user at the terminal chooses with a key
+};
+
+// One printer fault as the log tells it.
+struct FaultRecord {
+  std::string message;        // the fault message in the user's language
+  std::string device;         // the printer's name: "lpt1:", "lpt5"
+  std::string target;         // where that name leads: "/dev/usb/lp0", "|lp -o raw"
+  std::string system_text;    // the system's error text behind the fault, or empty
+  std::string command_error;  // the print command's last line of error output, or empty
+  NextStep next = NextStep::kRetry;
+};
+
+std::string FaultLogLine(const FaultRecord& record);
+
+// How a print run ended.
+struct RunSummary {
+  std::string device;
+  std::string target;
+  bool abandoned = false;
+  int64_t pages = 0;  // pages with lines sent
+  int64_t lines = 0;  // line ends sent with printed lines
+  int page_at = 0;    // abandoned: the page and line where the printer stopped, from 1
+  int line_at = 0;
+};
+
+std::string SummaryLogLine(const RunSummary& summary);
+
+// The print command file or the session folder does not exist: nothing is printed.
+std::string MissingCommandFileLine(const std::string& path);
+std::string MissingSessionFolderLine(const std::string& folder);
+
+}  // namespace zul
+
+#endif  // ZUL_RUN_RUN_LOG_H_
