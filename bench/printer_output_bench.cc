@@ -33,7 +33,9 @@ class CountingPort : public zul::PrinterPort {
     *taken = bytes.size();
     return 0;
   }
+  bool JobGoesOn() const override { return true; }
   int Close() override { return 0; }
+  void Abort() override {}
 
  private:
   Counts* counts_;

@@ -1,28 +1,35 @@
-// The whole print run on arbitrary bytes: the input is split at its first byte 0xFF into the
-// print command file and "Printer.cfg"; its first bytes choose the device code and a printer
-// write that fails, so fault handling is driven too.
+// The whole print run on arbitrary bytes, run twice: once on a printer that never fails, once on
+// one that fails a chosen write after taking a chosen part of it (ending the job or not) and may
+// fail the close, answered by a few retries and then Esc. The input is split at its first byte
+// 0xFF into the print command file and "Printer.cfg"; its first bytes choose the device code and
+// the failure.
+//
+// Whatever happens, the printer never gets a byte the undisturbed run would not have sent there:
+// every job is a prefix of the undisturbed listing, and a run that was not abandoned ends with a
+// delivered job holding the whole of it.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files_memory.h"
-#include "platform/printer_port.h"
+#include "platform/printer_memory.h"
 #include "run/print_run.h"
 #include "screen/screen_buffer.h"
 #include "session/session.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 3) return 0;
-  std::string_view input(reinterpret_cast<const char*>(data), size);
-  char device_code = input[0];
-  int failing_write = static_cast<uint8_t>(input[1]);
-  int fault = static_cast<uint8_t>(input[2]);
-  input.remove_prefix(3);
-  size_t split = input.find('\xff');
-  std::string_view commands = input.substr(0, split);
-  std::string_view profile = split == std::string_view::npos ? "" : input.substr(split + 1);
+namespace {
 
+struct Run {
+  std::vector<zul::MemoryPrinter::Job> jobs;
+  bool aborted = false;
+};
+
+Run PrintOnce(char device_code, std::string_view commands, std::string_view profile,
+              const zul::MemoryPrinter::Failure& failure,
+              const zul::MemoryPrinter::CloseFailure& close_failure, std::string_view keys) {
   zul::MemoryEnvironment env({{"ZULTMP", "/s"}, {"ZULTERM", "/s"}, {"ZULEXE", "/s/"}});
   zul::MemoryFileSystem files;
   files.AddFile("/s/zulprint.tmp", std::string(commands));
@@ -32,11 +39,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zul::RecordingProcessRunner processes;
   zul::ManualClock clock;
   zul::ScreenBuffer console;
-  // A few keys retry, then the used-up input gives Esc and the run is abandoned.
-  console.QueueKeys("ab");
+  // The used-up input gives Esc, so the run is abandoned after the retries.
+  console.QueueKeys(keys);
   zul::MemoryPrinterDevices printers;
-  printers.FailWrite({failing_write, fault == 0 ? 27 : fault, static_cast<size_t>(fault % 7), 3});
+  printers.FailWrite(failure);
+  printers.printer().FailClose(close_failure);
   zul::Session session({env, files, processes, clock, console, printers});
   zul::PrintRun(session);
+  return Run{printers.printer().jobs(), printers.printer().aborted()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 6) return 0;
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  const char device_code = input[0];
+  const uint8_t choice = static_cast<uint8_t>(input[1]);
+  zul::MemoryPrinter::Failure failure;
+  failure.write_number = choice & 3;
+  failure.times = 1 + (choice >> 2 & 1);
+  failure.ends_job = (choice >> 3 & 1) != 0;
+  failure.fault = static_cast<uint8_t>(input[2]) == 0 ? 27 : static_cast<uint8_t>(input[2]);
+  failure.bytes_taken = static_cast<uint8_t>(input[3]) | static_cast<size_t>(input[4] & 0x7F) << 8;
+  zul::MemoryPrinter::CloseFailure close_failure;
+  close_failure.fault = 57;
+  close_failure.times = choice >> 4 & 1;
+  close_failure.detail = "the command failed";
+  const std::string keys(static_cast<size_t>(choice >> 5), 'x');
+  input.remove_prefix(5);
+  size_t split = input.find('\xff');
+  std::string_view commands = input.substr(0, split);
+  std::string_view profile = split == std::string_view::npos ? "" : input.substr(split + 1);
+
+  const Run undisturbed = PrintOnce(device_code, commands, profile, {}, {}, "");
+  const std::string listing = undisturbed.jobs.empty() ? "" : undisturbed.jobs.back().bytes;
+  const Run faulty = PrintOnce(device_code, commands, profile, failure, close_failure, keys);
+  for (const zul::MemoryPrinter::Job& job : faulty.jobs) {
+    if (!listing.starts_with(job.bytes)) std::abort();
+  }
+  if (!faulty.aborted && !faulty.jobs.empty()) {
+    const zul::MemoryPrinter::Job& last = faulty.jobs.back();
+    if (!last.delivered || last.bytes != listing) std::abort();
+  }
   return 0;
 }

@@ -6,7 +6,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/files_memory.h"
-#include "platform/printer_port.h"
+#include "platform/printer_memory.h"
 #include "platform/process.h"
 #include "screen/screen_buffer.h"
 #include "screen/window_stack.h"

@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
   }
   // A printer or pipe that goes away is a fault to report, not the end of the program.
   std::signal(SIGPIPE, SIG_IGN);
+  // A file size limit is a full disk (fault 61), not the end of the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   zul::PosixEnvironment env;
   zul::PosixFileSystem files;
   zul::SteadyClock clock;

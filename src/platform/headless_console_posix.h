@@ -43,6 +43,7 @@ class HeadlessConsole : public SystemConsole {
   int MouseColumn() const override { return 0; }
   void Alert() override {}
   void ReportMessage(std::string_view text) override;
+  bool InputEnded() const override { return input_.ended(); }
 
  private:
   static int UsableInput(int fd);

@@ -81,7 +81,30 @@ bool LineReader::AtEnd() {
   return false;
 }
 
+bool LineReader::SkipRestOfLine() {
+  skipping_ = false;
+  for (;;) {
+    if (AtEnd()) return false;
+    const char* begin = Data() + pos_;
+    const char* stop = FindLineEnd(begin, Data() + size_);
+    pos_ += static_cast<size_t>(stop - begin);
+    if (pos_ < size_) break;
+  }
+  const bool cr = Data()[pos_] == '\r';
+  ++pos_;
+  if (cr && !AtEnd() && Data()[pos_] == '\n') ++pos_;
+  return true;
+}
+
 bool LineReader::ReadLine(std::string_view* line) {
+  if (!ReadUncut(line)) return false;
+  // A line end may turn up just past the limit.
+  if (line->size() > kMaxLine) *line = line->substr(0, kMaxLine);
+  return true;
+}
+
+bool LineReader::ReadUncut(std::string_view* line) {
+  if (skipping_ && !SkipRestOfLine()) return false;
   if (AtEnd()) return false;
   // Fill keeps the unread data at the front, so the line stays in one piece as chunks arrive.
   size_t scanned = 0;
@@ -108,6 +131,13 @@ bool LineReader::ReadLine(std::string_view* line) {
       return true;
     }
     scanned = static_cast<size_t>(end - begin);
+    if (scanned >= kMaxLine) {
+      *line = std::string_view(begin, kMaxLine);
+      // The view stays valid: nothing is read before the next call.
+      pos_ += kMaxLine;
+      skipping_ = true;
+      return true;
+    }
     if (!Fill()) {
       *line = std::string_view(Data() + pos_, scanned);
       pos_ = size_;

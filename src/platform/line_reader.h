@@ -12,9 +12,11 @@ namespace zul {
 
 // Splits a byte stream into lines. A CR, a CR LF and a lone LF each end a line; a byte 26
 // (Ctrl-Z) ends the data, and nothing after it is read. A last line without a line end is still a
-// line; an empty stream has no lines.
+// line; an empty stream has no lines. A line longer than kMaxLine bytes is cut there, and the
+// rest of it up to its line end is skipped, so that memory stays bounded whatever the input.
 class LineReader {
  public:
+  static constexpr size_t kMaxLine = 64 * 1024;
   // Large files (the command file) are read in blocks of kLargeBlock from the start; small ones
   // (profiles) in a small first piece, pieces growing with what was read.
   static constexpr size_t kLargeBlock = 256 * 1024;
@@ -32,6 +34,10 @@ class LineReader {
  private:
   // Reads more data after what is buffered, dropping what was consumed; false at the end.
   bool Fill();
+  // ReadLine before the cut to kMaxLine.
+  bool ReadUncut(std::string_view* line);
+  // Drops the rest of a cut line, its line end included; false at the end of the data.
+  bool SkipRestOfLine();
 
   const char* Data() const { return storage_.get(); }
 
@@ -44,6 +50,7 @@ class LineReader {
   size_t pos_ = 0;
   size_t total_read_ = 0;
   bool ended_ = false;
+  bool skipping_ = false;  // the last line was cut: its rest comes first
 };
 
 }  // namespace zul

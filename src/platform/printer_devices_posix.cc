@@ -1,13 +1,16 @@
 #include "platform/printer_devices_posix.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,14 +37,14 @@ bool FolderOfPathExists(const std::string& path) {
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Opening on demand: a port whose device is not open opens it before a write, and a write
-// after Close is refused.
-class ReopeningPort : public PrinterPort {
+// One job at a time: a port without an open device opens it (a new job) before a write, and a
+// port that was closed cleanly or aborted takes nothing more.
+class JobPort : public PrinterPort {
  public:
   int Write(std::string_view bytes, size_t* taken) final {
     *taken = 0;
     cause_.clear();
-    if (closed_) return fault::kNotOpen;
+    if (done_) return fault::kNotOpen;
     if (!IsOpen()) {
       int fault = Connect();
       if (fault != fault::kNone) return fault;
@@ -49,13 +52,25 @@ class ReopeningPort : public PrinterPort {
     return Send(bytes, taken);
   }
 
+  bool JobGoesOn() const final { return !done_ && IsOpen(); }
+
   int Close() final {
-    if (closed_) return fault::kNone;
-    closed_ = true;
-    return Finish();
+    // Without an open job nothing was sent that could be lost.
+    if (done_ || !IsOpen()) return fault::kNone;
+    cause_.clear();
+    int fault = Finish();
+    if (fault == fault::kNone) done_ = true;
+    return fault;
   }
 
-  // Opens the device; returns 0 or the fault.
+  void Abort() final {
+    done_ = true;
+    if (IsOpen()) Drop();
+  }
+
+  void SetWaitWatch(WaitWatch* watch) final { companions_.watch = watch; }
+
+  // Opens the device: a new job. Returns 0 or the fault.
   virtual int Connect() = 0;
 
   std::string FaultCause() const final { return cause_; }
@@ -70,23 +85,34 @@ class ReopeningPort : public PrinterPort {
 
   virtual bool IsOpen() const = 0;
   virtual int Send(std::string_view bytes, size_t* taken) = 0;
+  // Ends the job and confirms delivery; the device is closed whatever the outcome.
   virtual int Finish() = 0;
+  // Ends the job at once.
+  virtual void Drop() = 0;
+
+  WaitCompanions companions_;
 
  private:
-  bool closed_ = false;
+  bool done_ = false;
   std::string cause_;
 };
 
-class PathPort final : public ReopeningPort {
+bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+class PathPort final : public JobPort {
  public:
   PathPort(std::string path, int timeout_seconds)
       : path_(std::move(path)), timeout_seconds_(timeout_seconds) {}
 
   int Connect() override {
+    // The system would cut the path at the NUL and open another file.
+    if (HoldsNul(path_)) return fault::kPathAccess;
     struct stat st;
     // A printer that is unplugged leaves no node behind: a missing path under /dev/ is a
-    // device that is not there, not a file to create.
-    device_ = ::stat(path_.c_str(), &st) == 0 ? S_ISCHR(st.st_mode) : path_.starts_with("/dev/");
+    // device that is not there, not a file to create. Anything but a plain file (a device, a
+    // FIFO) is opened without blocking, so that it answers to the deadline like a printer.
+    const bool exists = ::stat(path_.c_str(), &st) == 0;
+    device_ = exists ? !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) : path_.starts_with("/dev/");
     int fd = device_ ? OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY)
                      : OpenRetrying(path_, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
@@ -104,116 +130,275 @@ class PathPort final : public ReopeningPort {
   bool IsOpen() const override { return fd_.valid(); }
 
   int Send(std::string_view bytes, size_t* taken) override {
-    WriteOutcome outcome = WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, false);
+    WriteOutcome outcome =
+        WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, false, companions_);
     NoteOutcome(outcome);
-    FaultSource source = device_ ? FaultSource::kCharacterDevice : FaultSource::kFile;
-    // A device that went away (an unplugged USB printer) must be opened anew; a file is kept,
-    // since opening it again would empty it.
+    // A device that went away (an unplugged USB printer) must be opened anew, which is a new
+    // job; a file is kept, since opening it again would empty it.
     if (device_ && outcome.kind == WriteOutcome::kError &&
         (outcome.error == ENODEV || outcome.error == ENXIO || outcome.error == EBADF)) {
       fd_.Reset();
     }
-    return OutcomeFault(source, outcome);
+    return OutcomeFault(Source(), outcome);
   }
 
   int Finish() override {
-    if (!fd_.valid()) return fault::kNone;
+    int fault = device_ ? DrainTerminal() : fault::kNone;
+    if (fault != fault::kNone) {
+      Drop();
+      return fault;
+    }
     int error = fd_.Reset();
     if (error == 0) return fault::kNone;
-    return FaultFromErrno(device_ ? FaultSource::kCharacterDevice : FaultSource::kFile, error);
+    NoteError(error);
+    return FaultFromErrno(Source(), error);
+  }
+
+  void Drop() override {
+    // Output still queued on a terminal line would hold up the close.
+    if (::isatty(fd_.get())) ::tcflush(fd_.get(), TCOFLUSH);
+    fd_.Reset();
   }
 
  private:
+  FaultSource Source() const {
+    return device_ ? FaultSource::kCharacterDevice : FaultSource::kFile;
+  }
+
+  // A terminal line (a serial printer) holds output in the kernel: the job is delivered once it
+  // has gone out. Other devices give no such count.
+  int DrainTerminal() {
+    int queued = 0;
+    if (!::isatty(fd_.get()) || ::ioctl(fd_.get(), TIOCOUTQ, &queued) != 0) return fault::kNone;
+    Deadline deadline(timeout_seconds_);
+    while (queued > 0) {
+      Readiness readiness = WaitReady(-1, 0, deadline, Readiness::kReady, companions_, 50);
+      if (readiness == Readiness::kAbandoned) return fault::kAbandoned;
+      if (readiness == Readiness::kDeadlinePassed) {
+        return FaultFromCondition(FaultSource::kCharacterDevice, FaultCondition::kNoProgress);
+      }
+      int now = 0;
+      if (::ioctl(fd_.get(), TIOCOUTQ, &now) != 0) return fault::kNone;
+      if (now < queued) deadline.Restart();
+      queued = now;
+    }
+    return fault::kNone;
+  }
+
   std::string path_;
   int timeout_seconds_;
   bool device_ = false;
   Descriptor fd_;
 };
 
-class CommandPort final : public ReopeningPort {
+// The last line of what a command writes to its standard error, kept within a fixed size.
+class LastLine {
+ public:
+  static constexpr size_t kMax = 200;
+  void Add(std::string_view bytes) {
+    for (char c : bytes) {
+      if (c == '\n' || c == '\r') {
+        if (!current_.empty()) last_ = std::move(current_);
+        current_.clear();
+      } else if (current_.size() < kMax) {
+        // Shown as code page 850 text: only printable ASCII passes unchanged.
+        unsigned char byte = static_cast<unsigned char>(c);
+        current_ += byte < 32 ? ' ' : byte >= 127 ? '?' : c;
+      }
+    }
+  }
+  std::string Take() const { return current_.empty() ? last_ : current_; }
+  void Clear() { last_.clear(), current_.clear(); }
+
+ private:
+  std::string last_;
+  std::string current_;
+};
+
+class CommandPort final : public JobPort {
  public:
   CommandPort(std::string command_line, int timeout_seconds)
-      : command_line_(std::move(command_line)), timeout_seconds_(timeout_seconds) {}
-  ~CommandPort() override { Close(); }
+      : command_line_(std::move(command_line)), timeout_seconds_(timeout_seconds) {
+    companions_.drain_fd = &errors_fd_;
+    companions_.drain = [this] { DrainErrors(); };
+  }
+  ~CommandPort() override { Abort(); }
 
   int Connect() override {
     const int cannot_start = FaultFromCondition(FaultSource::kPipe, FaultCondition::kCannotStart);
     std::vector<std::string> words = SplitCommandWords(command_line_);
-    if (words.empty()) return cannot_start;
+    if (words.empty() || HoldsNul(command_line_)) return cannot_start;
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
+    int input[2];
+    if (::pipe2(input, O_CLOEXEC) != 0) {
       NoteError(errno);
       return FaultFromErrno(FaultSource::kPipe, errno);
     }
-    Descriptor read_end;
-    read_end.Reset(ends[0]);
-    fd_.Reset(ends[1]);
+    Descriptor read_end(input[0]);
+    input_fd_.Reset(input[1]);
+    int errors[2];
+    if (::pipe2(errors, O_CLOEXEC) != 0) {
+      NoteError(errno);
+      input_fd_.Reset();
+      return FaultFromErrno(FaultSource::kPipe, errno);
+    }
+    Descriptor errors_write(errors[1]);
+    errors_fd_ = errors[0];
+    Descriptor nowhere(OpenRetrying("/dev/null", O_WRONLY));
 
+    // The command's output and errors must not reach the terminal: errors come to us, output
+    // ("request id is ...") goes nowhere.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, read_end.get(), STDIN_FILENO);
+    if (nowhere.valid()) posix_spawn_file_actions_adddup2(&actions, nowhere.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errors_write.get(), STDERR_FILENO);
     SpawnAttributes attributes;
     pid_t pid;
     int error = posix_spawnp(&pid, argv[0], &actions, attributes.get(), argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-      fd_.Reset();
+      input_fd_.Reset();
+      CloseErrors();
       NoteError(error);
       return cannot_start;
     }
-    children_.push_back(pid);
-    // Only our end waits with a deadline; the command reads its input as usual.
-    int flags = ::fcntl(fd_.get(), F_GETFL);
-    if (flags >= 0) ::fcntl(fd_.get(), F_SETFL, flags | O_NONBLOCK);
+    child_ = pid;
+    errors_.Clear();
+    // Only our ends wait with a deadline; the command reads and writes as usual.
+    SetNonBlocking(input_fd_.get());
+    SetNonBlocking(errors_fd_);
     return fault::kNone;
   }
 
+  std::string FaultDetail() const override { return errors_.Take(); }
+
  protected:
-  bool IsOpen() const override { return fd_.valid(); }
+  bool IsOpen() const override { return child_ > 0; }
 
   int Send(std::string_view bytes, size_t* taken) override {
-    WriteOutcome outcome = WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, false);
+    WriteOutcome outcome =
+        WriteWaiting(input_fd_.get(), bytes, taken, timeout_seconds_, false, companions_);
     NoteOutcome(outcome);
-    // The command no longer reads: the next write starts it again. It is reaped at Close.
-    if (outcome.kind == WriteOutcome::kError) fd_.Reset();
+    if (outcome.kind == WriteOutcome::kAbandoned) return fault::kAbandoned;
+    // The command no longer reads: the job is over, and the next write starts it again.
+    if (outcome.kind == WriteOutcome::kError) Drop();
     return OutcomeFault(FaultSource::kPipe, outcome);
   }
 
+  // Delivered when the command has read every byte and exits with status 0 within the deadline.
   int Finish() override {
-    fd_.Reset();
-    int result = fault::kNone;
-    for (pid_t pid : children_) {
-      int status = 0;
-      pid_t done;
-      do {
-        done = ::waitpid(pid, &status, 0);
-      } while (done < 0 && errno == EINTR);
-      if (done == pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-        result = FaultFromCondition(FaultSource::kPipe, FaultCondition::kCommandFailed);
-      }
+    const int failed = FaultFromCondition(FaultSource::kPipe, FaultCondition::kCommandFailed);
+    Deadline deadline(timeout_seconds_);
+    int status = 0;
+    bool ended = false;
+    // First everything must be read: an exit before that leaves bytes in the pipe.
+    for (int queued = Queued(); queued > 0 && !ended;) {
+      Readiness readiness = WaitReady(-1, 0, deadline, Readiness::kReady, companions_, 20);
+      if (readiness != Readiness::kReady) return GiveUp(readiness);
+      int now = Queued();
+      if (now < queued) deadline.Restart();
+      queued = now;
+      ended = Reap(&status, false);
     }
-    children_.clear();
-    return result;
+    if (ended && Queued() > 0) {
+      DrainErrors();
+      Drop();
+      return failed;
+    }
+    input_fd_.Reset();
+    deadline.Restart();
+    while (!ended && !(ended = Reap(&status, false))) {
+      Readiness readiness = WaitReady(-1, 0, deadline, Readiness::kReady, companions_, 20);
+      if (readiness != Readiness::kReady) return GiveUp(readiness);
+    }
+    DrainErrors();
+    CloseErrors();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? fault::kNone : failed;
+  }
+
+  void Drop() override {
+    if (child_ > 0) {
+      ::kill(child_, SIGKILL);
+      int status;
+      Reap(&status, true);
+    }
+    input_fd_.Reset();
+    DrainErrors();
+    CloseErrors();
   }
 
  private:
+  static void SetNonBlocking(int fd) {
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  }
+
+  // Bytes written that the command has not read yet.
+  int Queued() const {
+    int queued = 0;
+    return input_fd_.valid() && ::ioctl(input_fd_.get(), FIONREAD, &queued) == 0 ? queued : 0;
+  }
+
+  // True once the command has ended; `status` then holds how.
+  bool Reap(int* status, bool block) {
+    if (child_ <= 0) return true;
+    pid_t done;
+    do {
+      done = ::waitpid(child_, status, block ? 0 : WNOHANG);
+    } while (done < 0 && errno == EINTR);
+    if (done == 0) return false;
+    if (done < 0) *status = 0;
+    child_ = 0;
+    return true;
+  }
+
+  int GiveUp(Readiness readiness) {
+    Drop();
+    if (readiness == Readiness::kAbandoned) return fault::kAbandoned;
+    return FaultFromCondition(FaultSource::kPipe, FaultCondition::kNoProgress);
+  }
+
+  void DrainErrors() {
+    char buffer[4096];
+    while (errors_fd_ >= 0) {
+      ssize_t got = ::read(errors_fd_, buffer, sizeof buffer);
+      if (got > 0) {
+        errors_.Add(std::string_view(buffer, static_cast<size_t>(got)));
+        continue;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0 && errno == EAGAIN) return;
+      CloseErrors();
+    }
+  }
+
+  void CloseErrors() {
+    if (errors_fd_ >= 0) ::close(errors_fd_);
+    errors_fd_ = -1;
+  }
+
   std::string command_line_;
   int timeout_seconds_;
-  Descriptor fd_;
-  std::vector<pid_t> children_;
+  Descriptor input_fd_;
+  int errors_fd_ = -1;
+  pid_t child_ = 0;
+  LastLine errors_;
 };
 
-class SocketPort final : public ReopeningPort {
+class SocketPort final : public JobPort {
  public:
   SocketPort(std::string host, std::string port, int timeout_seconds)
       : host_(std::move(host)), port_(std::move(port)), timeout_seconds_(timeout_seconds) {}
-  ~SocketPort() override { Close(); }
+  ~SocketPort() override { Abort(); }
 
   int Connect() override {
+    if (HoldsNul(host_) || HoldsNul(port_)) {
+      return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
+    }
     addrinfo hints = {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
@@ -232,9 +417,10 @@ class SocketPort final : public ReopeningPort {
     int error = ECONNREFUSED;
     for (addrinfo* address = found; address != nullptr; address = address->ai_next) {
       error = ConnectTo(*address, deadline);
-      if (error == 0 || error == ETIMEDOUT) break;
+      if (error == 0 || error == ETIMEDOUT || error == ECANCELED) break;
     }
     ::freeaddrinfo(found);
+    if (error == ECANCELED) return fault::kAbandoned;
     if (error == 0) return fault::kNone;
     NoteError(error);
     return FaultFromErrno(FaultSource::kSocket, error);
@@ -244,46 +430,74 @@ class SocketPort final : public ReopeningPort {
   bool IsOpen() const override { return fd_.valid(); }
 
   int Send(std::string_view bytes, size_t* taken) override {
-    WriteOutcome outcome = WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, true);
+    WriteOutcome outcome =
+        WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, true, companions_);
     NoteOutcome(outcome);
-    // A socket error stays with the socket: only a new connection can go on.
+    // A socket error stays with the socket: only a new connection, a new job, can go on.
     if (outcome.kind == WriteOutcome::kError) fd_.Reset();
     return OutcomeFault(FaultSource::kSocket, outcome);
   }
 
-  // Closing with unread replies would reset the connection and could lose the end of the
-  // listing, so what the printer sends is read until it closes its side.
+  // Delivered when the printer has taken every byte and closed its side within the deadline.
+  // What it sends meanwhile is read, since closing with unread replies would reset the
+  // connection.
   int Finish() override {
-    if (!fd_.valid()) return fault::kNone;
-    int result = fault::kNone;
     if (::shutdown(fd_.get(), SHUT_WR) != 0) {
-      result = FaultFromErrno(FaultSource::kSocket, errno);
-    } else {
-      Deadline deadline(timeout_seconds_);
-      Readiness readiness = Readiness::kReady;
-      char reply[4096];
-      for (;;) {
-        ssize_t got = ::recv(fd_.get(), reply, sizeof reply, 0);
-        if (got == 0) break;
-        if (got > 0) readiness = Readiness::kReady;
-        if (got > 0 || errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-          result = FaultFromErrno(FaultSource::kSocket, errno);
-          break;
-        }
-        readiness = WaitReady(fd_.get(), POLLIN, deadline, readiness);
-        if (readiness == Readiness::kDeadlinePassed) {
-          result = FaultFromCondition(FaultSource::kSocket, FaultCondition::kNoProgress);
-          break;
-        }
+      NoteError(errno);
+      int fault = FaultFromErrno(FaultSource::kSocket, errno);
+      Drop();
+      return fault;
+    }
+    Deadline deadline(timeout_seconds_);
+    Readiness readiness = Readiness::kReady;
+    char reply[4096];
+    for (;;) {
+      ssize_t got = ::recv(fd_.get(), reply, sizeof reply, 0);
+      if (got == 0) break;
+      if (got > 0) {
+        deadline.Restart();
+        readiness = Readiness::kReady;
+        continue;
+      }
+      if (errno == EINTR) continue;
+      if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        int fault = FaultFromErrno(FaultSource::kSocket, errno);
+        Drop();
+        return fault;
+      }
+      readiness = WaitReady(fd_.get(), POLLIN, deadline, readiness, companions_);
+      if (readiness == Readiness::kDeadlinePassed || readiness == Readiness::kAbandoned) {
+        Drop();
+        if (readiness == Readiness::kAbandoned) return fault::kAbandoned;
+        return FaultFromCondition(FaultSource::kSocket, FaultCondition::kNoProgress);
       }
     }
+    // The printer closed its side; a reset that follows says it did not take everything.
+    int unsent = 0;
+    if (::ioctl(fd_.get(), SIOCOUTQ, &unsent) == 0 && unsent > 0) {
+      Drop();
+      NoteError(ECONNRESET);
+      return FaultFromErrno(FaultSource::kSocket, ECONNRESET);
+    }
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(fd_.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = 0;
     fd_.Reset();
-    return result;
+    if (error == 0) return fault::kNone;
+    NoteError(error);
+    return FaultFromErrno(FaultSource::kSocket, error);
+  }
+
+  // A reset, not a close: the printer must not take the job for whole.
+  void Drop() override {
+    linger reset = {1, 0};
+    ::setsockopt(fd_.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    fd_.Reset();
   }
 
  private:
-  // Connects to one address within the deadline; 0 or the errno.
+  // Connects to one address within the deadline; 0, ECANCELED when the user abandoned, or the
+  // errno.
   int ConnectTo(const addrinfo& address, const Deadline& deadline) {
     int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                       address.ai_protocol);
@@ -293,9 +507,12 @@ class SocketPort final : public ReopeningPort {
     if (::connect(fd_.get(), address.ai_addr, address.ai_addrlen) != 0) {
       error = errno;
       if (error == EINPROGRESS || error == EINTR) {
-        if (WaitReady(fd_.get(), POLLOUT, deadline, Readiness::kReady) ==
-            Readiness::kDeadlinePassed) {
+        Readiness readiness =
+            WaitReady(fd_.get(), POLLOUT, deadline, Readiness::kReady, companions_);
+        if (readiness == Readiness::kDeadlinePassed) {
           error = ETIMEDOUT;
+        } else if (readiness == Readiness::kAbandoned) {
+          error = ECANCELED;
         } else {
           socklen_t size = sizeof error;
           if (::getsockopt(fd_.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = errno;
@@ -337,7 +554,7 @@ std::vector<std::string> SplitCommandWords(std::string_view line) {
 }
 
 std::unique_ptr<PrinterPort> PosixPrinterDevices::Open(const DeviceTarget& target) {
-  std::unique_ptr<ReopeningPort> port;
+  std::unique_ptr<JobPort> port;
   switch (target.kind) {
     case DeviceTarget::Kind::kPath:
       port = std::make_unique<PathPort>(target.path, target.timeout_seconds);

@@ -6,18 +6,46 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fault.h"
+
 namespace zul {
 
-// A narrow byte sink for printer output.
+// Asked about every tenth of a second while a port waits for its printer (a write that makes no
+// progress, the end of a job). True ends the wait at once: the port gives fault::kAbandoned.
+class WaitWatch {
+ public:
+  virtual ~WaitWatch() = default;
+  virtual bool Abandoned() = 0;
+};
+
+// A narrow byte sink for printer output, carrying one job at a time: everything written from the
+// moment the device is opened (a command started, a printer connected) until Close or Abort.
+//
+// Fault semantics, which the print run relies on:
+//   - Write sends bytes on the current job, opening a new job first when none is open, and
+//     stores in `taken` how many bytes the printer accepted (also on a fault).
+//   - After a fault, JobGoesOn tells whether the job survived: then the bytes taken are with the
+//     printer and a retry goes on right after them. When it did not (a command that ended, a
+//     connection that broke, a device that vanished), the next Write opens a new job, and a job
+//     that starts in the middle of a listing is useless: the listing must be sent again whole.
+//   - Close confirms delivery: 0 only when the printer took every byte and the job ended
+//     cleanly (a command exited with status 0 having read everything, a network printer closed
+//     its side, a device or file closed without error). On a fault the job is over, and a Write
+//     after it opens a new job. Without an open job there is nothing to confirm: 0.
+//   - Abort ends the job at once: nothing more is sent or waited for.
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  // Sends `bytes`; stores in `taken` how many the device accepted. Returns 0 when it took them
-  // all, otherwise the fault number. A device that is not open, or whose connection broke, is
-  // opened again first, and that opening's error is the fault.
+  // 0 when the printer took every byte, otherwise the fault number.
   virtual int Write(std::string_view bytes, size_t* taken) = 0;
-  // Ends the output: closes the device, waits for a print command, drains a network printer.
+  virtual bool JobGoesOn() const = 0;
   virtual int Close() = 0;
+  virtual void Abort() = 0;
+  // What the printer itself said about the last fault (a print command's last line of error
+  // output), or empty.
+  virtual std::string FaultDetail() const { return {}; }
+  // Waits consult `watch` from now on (null: none). It must outlive the port's use.
+  virtual void SetWaitWatch(WaitWatch* /*watch*/) {}
   // The system's error text behind the last fault of Write, or empty when it had none.
   virtual std::string FaultCause() const { return {}; }
 };
@@ -38,76 +66,6 @@ class PrinterDevices {
  public:
   virtual ~PrinterDevices() = default;
   virtual std::unique_ptr<PrinterPort> Open(const DeviceTarget& target) = 0;
-};
-
-// Collects bytes in a string; can be told to fail a given write with a fault, optionally after
-// taking part of it. Writes are counted from 1.
-class MemoryPrinterPort : public PrinterPort {
- public:
-  struct Failure {
-    int write_number = 0;  // 0: never
-    int fault = 0;
-    size_t bytes_taken = 0;  // how much of the failing write still reaches the printer
-    int times = 1;           // consecutive writes that fail from write_number on
-  };
-
-  explicit MemoryPrinterPort(std::string* sink) : sink_(sink) {}
-  void FailWrite(Failure failure) { failure_ = failure; }
-  // The system's error text the failed writes give.
-  void SetFaultCause(std::string cause) { cause_ = std::move(cause); }
-
-  int Write(std::string_view bytes, size_t* taken) override {
-    ++writes_;
-    failed_ = false;
-    if (failure_.write_number > 0 && writes_ >= failure_.write_number &&
-        writes_ < failure_.write_number + failure_.times) {
-      size_t part = failure_.bytes_taken < bytes.size() ? failure_.bytes_taken : bytes.size();
-      sink_->append(bytes.substr(0, part));
-      *taken = part;
-      failed_ = true;
-      return failure_.fault;
-    }
-    sink_->append(bytes);
-    *taken = bytes.size();
-    return 0;
-  }
-  int Close() override {
-    ++closes_;
-    return 0;
-  }
-  std::string FaultCause() const override { return failed_ ? cause_ : std::string(); }
-  int writes() const { return writes_; }
-  int closes() const { return closes_; }
-
- private:
-  std::string* sink_;
-  Failure failure_;
-  std::string cause_;
-  int writes_ = 0;
-  int closes_ = 0;
-  bool failed_ = false;
-};
-
-// Hands out MemoryPrinterPorts that all write into one string, and remembers the target asked for.
-class MemoryPrinterDevices : public PrinterDevices {
- public:
-  std::unique_ptr<PrinterPort> Open(const DeviceTarget& target) override {
-    opened_ = target;
-    auto port = std::make_unique<MemoryPrinterPort>(&output_);
-    port->FailWrite(failure_);
-    port->SetFaultCause(cause_);
-    return port;
-  }
-  void FailWrite(MemoryPrinterPort::Failure failure) { failure_ = failure; }
-  void SetFaultCause(std::string cause) { cause_ = std::move(cause); }
-  const std::string& output() const { return output_; }
-  const DeviceTarget& opened() const { return opened_; }
-
- private:
-  std::string output_;
-  DeviceTarget opened_;
-  MemoryPrinterPort::Failure failure_;
-  std::string cause_;
 };
 
 }  // namespace zul

@@ -10,7 +10,8 @@ SpawnAttributes::SpawnAttributes() {
   posix_spawnattr_init(&attributes_);
   sigset_t defaults;
   sigemptyset(&defaults);
-  for (int signal_number : {SIGPIPE, SIGINT, SIGHUP, SIGTSTP}) sigaddset(&defaults, signal_number);
+  for (int signal_number : {SIGPIPE, SIGXFSZ, SIGINT, SIGHUP, SIGTSTP})
+    sigaddset(&defaults, signal_number);
   posix_spawnattr_setsigdefault(&attributes_, &defaults);
   sigset_t none;
   sigemptyset(&none);

@@ -55,6 +55,7 @@ class TerminalConsole : public SystemConsole {
   void ShowCursor(bool on) override;
 
   std::string ReadKey() override;
+  bool InputEnded() const override { return input_.ended(); }
   bool WaitForInput(int timeout_millis) override;
   ModifierState Modifiers() const override { return input_.modifiers(); }
   bool MousePresent() const override { return true; }

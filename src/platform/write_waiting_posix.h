@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "platform/errno_faults.h"
+#include "platform/printer_port.h"
 
 namespace zul {
 
@@ -34,16 +36,28 @@ class Deadline {
   int64_t end_ms_ = 0;
 };
 
-enum class Readiness { kReady, kTrouble, kDeadlinePassed };
+enum class Readiness { kReady, kTrouble, kDeadlinePassed, kAbandoned };
 
-// Waits for `events` on `fd` until the deadline. kTrouble: the descriptor reports an error or a
-// hang-up instead, which the next call on it should tell. A descriptor that keeps saying "try
-// again" after that is waited for in short pauses, so that waiting does not spin.
-Readiness WaitReady(int fd, short events, const Deadline& deadline, Readiness before);
+// What a wait for a device also looks after.
+struct WaitCompanions {
+  WaitWatch* watch = nullptr;  // asked every tenth of a second; true ends the wait: kAbandoned
+  // Handed to `drain` whenever it is readable (a command's errors); `drain` sets it to -1 once
+  // it has ended.
+  const int* drain_fd = nullptr;
+  std::function<void()> drain;
+};
+
+// Waits for `events` on `fd` (none when `fd` < 0) until the deadline. kTrouble: the descriptor
+// reports an error or a hang-up instead, which the next call on it should tell. A descriptor
+// that keeps saying "try again" after that is waited for in short pauses, so that waiting does
+// not spin. `max_millis` >= 0 ends the wait after that long with kReady, for callers that look
+// again themselves.
+Readiness WaitReady(int fd, short events, const Deadline& deadline, Readiness before,
+                    const WaitCompanions& companions = {}, int max_millis = -1);
 
 // How a write against a deadline ended.
 struct WriteOutcome {
-  enum Kind { kDone, kError, kNoProgress, kNothingTaken };
+  enum Kind { kDone, kError, kNoProgress, kNothingTaken, kAbandoned };
   Kind kind = kDone;
   int error = 0;
 };
@@ -52,7 +66,7 @@ struct WriteOutcome {
 // descriptor that says "try again" is waited for until `timeout_seconds` pass without progress.
 // Sockets are written with MSG_NOSIGNAL.
 WriteOutcome WriteWaiting(int fd, std::string_view bytes, size_t* taken, int timeout_seconds,
-                          bool socket);
+                          bool socket, const WaitCompanions& companions = {});
 
 // The fault number of an outcome for a kind of output; 0 for kDone.
 int OutcomeFault(FaultSource source, const WriteOutcome& outcome);

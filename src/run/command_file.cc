@@ -2,9 +2,9 @@
 #include <optional>
 
 #include "platform/line_reader.h"
-
 #include "run/command_line.h"
 #include "run/device_map.h"
+#include "run/esc_watch.h"
 #include "run/fault_log.h"
 #include "run/fault_recovery.h"
 #include "run/print_run.h"
@@ -35,37 +35,25 @@ std::string Summary(const PrinterOutput& output, const FaultLogger& log) {
   return SummaryLogLine(summary);
 }
 
-}  // namespace
-
-void RunCommandFile(Session& session) {
+// Hands every line of the command file to `output`, until the user abandons or the listing must
+// start again. False when there is no command file.
+bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status) {
   FileSystem& files = session.platform.files;
   const std::string& temp_dir = session.settings.TempDir;
-  PrinterFaultPrompt prompt(session);
-  StatusFaultHandler faults(prompt);
-  FaultLogger log(session, faults);
-  PrinterOutput output(session, log);
-  output.OpenOutputDevice(
-      ReadProfileString(files, temp_dir + "VAROTERM.INI", "Sistema", "Sortida"));
-  log.set_device(output.device_name(), DescribeTarget(output.device_target()));
-  StatusWindow status(session);
-  faults.set_status(&status);
-
   bool print_enabled = true;
-  output.ClearAbandonRequested();
   int16_t last_column = 0;
   // Read in large blocks, line by line without a call through the file interface.
   const std::string command_path = temp_dir + "zulprint.tmp";
   std::unique_ptr<ByteSource> source = files.OpenBytes(command_path);
-  std::optional<LineReader> commands;
-  if (source) {
-    commands.emplace(*source, LineReader::Reads::kLargeBlocks);
-  } else {
+  if (!source) {
     session.platform.console.ReportMessage(files.IsDirectory(temp_dir.empty() ? "." : temp_dir)
                                                ? MissingCommandFileLine(files.Resolve(command_path))
                                                : MissingSessionFolderLine(temp_dir));
+    return false;
   }
+  LineReader commands(*source, LineReader::Reads::kLargeBlocks);
   std::string_view line;
-  while (commands && commands->ReadLine(&line)) {
+  while (commands.ReadLine(&line)) {
     CommandLine command = ParseCommandLine(line);
     if (command.kind == CommandLine::Kind::kSend) {
       print_enabled = PrintsAfterSend(session.print, command.send_field);
@@ -89,18 +77,37 @@ void RunCommandFile(Session& session) {
       default:
         break;
     }
-    // The user abandons at a data line, but buffered output may bring the fault to light only at
-    // a later data or PAGE line; the run ends there as it would have right after that line.
-    if (output.AbandonRequested()) break;
+    // Buffered output may bring a fault to light only at a later line; the run ends (or starts
+    // again) there.
+    if (output.AbandonRequested() || output.RestartNeeded()) break;
     status.ShowCounters(output.page_state());
   }
-  const bool commands_found = source != nullptr;
-  commands.reset();
-  source.reset();
-  // Faults in the last lines are answered while the status window still stands.
-  output.SendWaitingOutput();
+  return true;
+}
+
+}  // namespace
+
+void RunCommandFile(Session& session) {
+  PrinterFaultPrompt prompt(session);
+  StatusFaultHandler faults(prompt);
+  FaultLogger log(session, faults);
+  EscWatch watch(session);
+  PrinterOutput output(session, log, &watch);
+  output.OpenOutputDevice(ReadProfileString(
+      session.platform.files, session.settings.TempDir + "VAROTERM.INI", "Sistema", "Sortida"));
+  log.set_device(output.device_name(), DescribeTarget(output.device_target()));
+  StatusWindow status(session);
+  faults.set_status(&status);
+  output.ClearAbandonRequested();
+  bool commands_found = false;
+  // A retry that needs a new job hands the printer the whole listing again.
+  do {
+    if (output.RestartNeeded()) output.Restart();
+    commands_found = PrintCommands(session, output, status);
+    // The status window stands until the printer has taken the last byte.
+    output.FinishOutput();
+  } while (output.RestartNeeded());
   status.Remove();
-  output.FinishOutput();
   if (commands_found) session.platform.console.ReportMessage(Summary(output, log));
 }
 

@@ -7,7 +7,7 @@
 
 namespace zul {
 
-// Decides what happens after a failed printer write while a printed line is being sent.
+// Decides what happens after a printer fault.
 class FaultHandler {
  public:
   virtual ~FaultHandler() = default;
@@ -17,14 +17,15 @@ class FaultHandler {
   virtual void ShowPosition(const PageState& /*position*/) {}
   // Before Retry: the system's error text behind the fault, empty when there is none.
   virtual void ShowCause(std::string_view /*cause*/) {}
-  // True: make the failed write again from its start. False: the user abandons the run.
-  virtual bool Retry(int fault) = 0;
+  // True: try again. False: the user abandons the run. `detail` is what the printer itself said
+  // (a print command's last line of error output), shown under the message; often empty.
+  virtual bool Retry(int fault, std::string_view detail) = 0;
 };
 
 // Abandons at the first fault; used where nobody can be asked.
 class AbandoningFaultHandler : public FaultHandler {
  public:
-  bool Retry(int) override { return false; }
+  bool Retry(int, std::string_view) override { return false; }
 };
 
 }  // namespace zul

@@ -15,20 +15,21 @@ void FaultLogger::ShowCause(std::string_view cause) {
   next_.ShowCause(cause);
 }
 
-bool FaultLogger::Retry(int fault) {
+bool FaultLogger::Retry(int fault, std::string_view detail) {
   Console& console = session_.platform.console;
   FaultRecord record;
   record.message = FaultMessage(session_.settings.Language, fault);
   record.device = device_;
   record.target = target_;
   record.system_text = cause_;
+  record.command_error = detail;
   cause_.clear();
   if (console.KeysFromUser()) {
     record.next = NextStep::kAskUser;
     console.ReportMessage(FaultLogLine(record));
-    return next_.Retry(fault);
+    return next_.Retry(fault, detail);
   }
-  const bool retry = next_.Retry(fault);
+  const bool retry = next_.Retry(fault, detail);
   record.next = retry ? NextStep::kRetry : NextStep::kAbandon;
   console.ReportMessage(FaultLogLine(record));
   return retry;

@@ -17,12 +17,13 @@ std::string TranslateFaultText(std::string_view language, std::string_view text)
 std::string FaultMessage(std::string_view language, int fault);
 
 // Asks the user what to do about a printer fault: sounds the alert, shows the message in a box
-// near row 24 and waits for a key (the pop-up tools stay available meanwhile). Esc abandons the
-// run; any other key or a mouse button release retries. The screen is left as it was.
+// near row 24, with the printer's own `detail` under it, and waits for a key (the pop-up tools
+// stay available meanwhile). Esc abandons the run; any other key or a mouse button release
+// retries. The screen is left as it was.
 class PrinterFaultPrompt : public FaultHandler {
  public:
   explicit PrinterFaultPrompt(Session& session) : session_(session) {}
-  bool Retry(int fault) override;
+  bool Retry(int fault, std::string_view detail) override;
 
  private:
   Session& session_;

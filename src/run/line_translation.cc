@@ -14,49 +14,49 @@ struct LineFlags {
 };
 
 void AddMarker(uint8_t code, const ControlSequences& sequences, LineFlags& flags,
-               PrinterStream& out, bool armed) {
+               PrinterStream& out) {
   const PrinterProfile& profile = sequences.profile;
   switch (code) {
     case marker::kReset:
-      out.AddUnit(sequences.reset, armed);
+      out.Add(sequences.reset);
       break;
     case marker::kPitch10:
-      out.AddUnit(profile[kPitch10], armed);
+      out.Add(profile[kPitch10]);
       break;
     case marker::kPitch12:
-      out.AddUnit(profile[kPitch12], armed);
+      out.Add(profile[kPitch12]);
       break;
     case marker::kPitch17:
-      out.AddUnit(profile[kPitch17], armed);
+      out.Add(profile[kPitch17]);
       break;
     case marker::kDoubleWidthOn:
-      out.AddUnit(profile[kDoubleWidthOn], armed);
+      out.Add(profile[kDoubleWidthOn]);
       break;
     case marker::kDoubleWidthOff:
-      out.AddUnit(profile[kDoubleWidthOff], armed);
+      out.Add(profile[kDoubleWidthOff]);
       break;
     case marker::kBoldOn:
-      out.AddUnit(profile[kBoldOn], armed);
+      out.Add(profile[kBoldOn]);
       flags.bold = true;
       break;
     case marker::kBoldOff:
-      out.AddUnit(profile[kBoldOff], armed);
+      out.Add(profile[kBoldOff]);
       flags.bold = false;
       break;
     case marker::kUnderlineOn:
-      out.AddUnit(profile[kUnderlineOn], armed);
+      out.Add(profile[kUnderlineOn]);
       flags.underline = true;
       break;
     case marker::kUnderlineOff:
-      out.AddUnit(profile[kUnderlineOff], armed);
+      out.Add(profile[kUnderlineOff]);
       flags.underline = false;
       break;
     case marker::kItalicOn:
-      out.AddUnit(profile[kItalicOn], armed);
+      out.Add(profile[kItalicOn]);
       flags.italic = true;
       break;
     case marker::kItalicOff:
-      out.AddUnit(profile[kItalicOff], armed);
+      out.Add(profile[kItalicOff]);
       flags.italic = false;
       break;
     default:
@@ -66,14 +66,13 @@ void AddMarker(uint8_t code, const ControlSequences& sequences, LineFlags& flags
 
 }  // namespace
 
-void TranslateLine(const PrintedLine& line, const ControlSequences& sequences, PrinterStream& out,
-                   bool armed) {
+void TranslateLine(const PrintedLine& line, const ControlSequences& sequences, PrinterStream& out) {
   LineFlags flags;
-  line.Walk([&](std::string_view text) { out.AddBytes(text, armed); },
-            [&](uint8_t code) { AddMarker(code, sequences, flags, out, armed); });
-  if (flags.bold) out.AddUnit(sequences.profile[kBoldOff], armed);
-  if (flags.underline) out.AddUnit(sequences.profile[kUnderlineOff], armed);
-  if (flags.italic) out.AddUnit(sequences.profile[kItalicOff], armed);
+  line.Walk([&](std::string_view text) { out.Add(text); },
+            [&](uint8_t code) { AddMarker(code, sequences, flags, out); });
+  if (flags.bold) out.Add(sequences.profile[kBoldOff]);
+  if (flags.underline) out.Add(sequences.profile[kUnderlineOff]);
+  if (flags.italic) out.Add(sequences.profile[kItalicOff]);
 }
 
 }  // namespace zul

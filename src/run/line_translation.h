@@ -15,12 +15,11 @@ struct ControlSequences {
   std::string reset;  // the five sequences of the reset marker, run together
 };
 
-// Adds the units of a printed line without its trailing blanks: every byte on its own, every
-// mode marker as the control sequence it stands for (the reset marker as one unit), then the
-// closing sequences of bold, underline and italic when the line leaves them on. A byte 0 with no
+// Adds the bytes of a printed line without its trailing blanks: every mode marker replaced by the
+// control sequence it stands for (the reset marker by its five sequences), then the closing
+// sequences of bold, underline and italic when the line leaves them on. A byte 0 with no
 // code before the trailing blanks stands for nothing, so no marker byte ever reaches the printer.
-void TranslateLine(const PrintedLine& line, const ControlSequences& sequences, PrinterStream& out,
-                   bool armed);
+void TranslateLine(const PrintedLine& line, const ControlSequences& sequences, PrinterStream& out);
 
 }  // namespace zul
 

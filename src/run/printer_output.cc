@@ -1,5 +1,7 @@
 #include "run/printer_output.h"
 
+#include <algorithm>
+
 #include "run/device_map.h"
 #include "run/line_text.h"
 #include "run/output_device.h"
@@ -14,10 +16,14 @@ constexpr int16_t kFormFeedLength = 66;
 
 int16_t Add16(int16_t a, int64_t b) { return static_cast<int16_t>(a + b); }
 
+int16_t AddColumns(int16_t a, int64_t b) {
+  return static_cast<int16_t>(std::clamp<int64_t>(a + b, 0, INT16_MAX));
+}
+
 }  // namespace
 
-PrinterOutput::PrinterOutput(Session& session, FaultHandler& faults)
-    : session_(session), stream_(session.platform.clock, faults) {}
+PrinterOutput::PrinterOutput(Session& session, FaultHandler& faults, WaitWatch* watch)
+    : session_(session), stream_(session.platform.clock, faults), watch_(watch) {}
 
 void PrinterOutput::OpenOutputDevice(std::string_view setting) {
   device_code_ = DeviceCode(setting);
@@ -25,7 +31,18 @@ void PrinterOutput::OpenOutputDevice(std::string_view setting) {
   page_.page = 0;
   device_name_ = DeviceName(device_code_);
   device_target_ = MapDevice(session_.platform.files, session_.settings.TerminalDir, device_name_);
-  stream_.Attach(session_.platform.printers.Open(device_target_));
+  stream_.Attach(session_.platform.printers.Open(device_target_), watch_);
+}
+
+void PrinterOutput::Restart() {
+  page_ = PageState{};
+  line_.Clear();
+  modes_ = ModeMarkers{};
+  fill_width_ = 0;
+  fill_text_.clear();
+  pages_sent_ = 0;
+  lines_sent_ = 0;
+  stream_.Restarted();
 }
 
 void PrinterOutput::LoadProfileIfNeeded() {
@@ -58,7 +75,7 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
     line_.AppendMarkers(modes_.StyleMarkers);
     line_.AppendMarkers(modes_.PitchMarkers);
     text.remove_prefix(lead);
-    page_.column = Add16(page_.column, static_cast<int64_t>(lead));
+    page_.column = AddColumns(page_.column, static_cast<int64_t>(lead));
     modes_.StyleChanged = false;
   } else if (modes_.StyleChanged) {
     line_.AppendMarkers(modes_.StyleMarkers);
@@ -76,7 +93,7 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
     fill_text_.clear();
     fill_width_ = 0;
   }
-  page_.column = Add16(page_.column, static_cast<int64_t>(placed));
+  page_.column = AddColumns(page_.column, static_cast<int64_t>(placed));
   if (count != 0) {
     SendLine(count);
     Settle();
@@ -86,17 +103,15 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
 void PrinterOutput::SendLine(int16_t count) {
   stream_.BeginLine(page_);
   if (page_.line == 0) {
-    stream_.AddUnit(sequences_.profile[kPageStart], true);
+    stream_.Add(sequences_.profile[kPageStart]);
     ++pages_sent_;
   }
   if (count > 0) lines_sent_ += count;
-  TranslateLine(line_, sequences_, stream_, true);
-  stream_.EndLineText(line_.bytes());
+  TranslateLine(line_, sequences_, stream_);
   line_.Clear();
-  for (int16_t i = 0; i < count; ++i) stream_.AddUnit(kLineEnd, true);
+  for (int16_t i = 0; i < count; ++i) stream_.Add(kLineEnd);
   page_.line = Add16(page_.line, count);
   page_.column = 0;
-  stream_.EndLine(page_);
 }
 
 void PrinterOutput::AttrCommand(std::string_view letters) { zul::AttrCommand(letters, modes_); }
@@ -118,37 +133,28 @@ void PrinterOutput::StartPage(int16_t length) {
 }
 
 void PrinterOutput::EndPage() {
+  stream_.BeginLine(page_);
   // The pending line goes out translated, like a sent line without its page start and line
   // ends, so that no marker byte reaches the printer.
   if (!line_.empty()) {
-    TranslateLine(line_, sequences_, stream_, false);
+    TranslateLine(line_, sequences_, stream_);
     line_.Clear();
   }
   if (page_.length == kFormFeedLength) {
-    stream_.AddUnit(kFormFeed, false);
+    stream_.Add(kFormFeed);
     return;
   }
-  for (int line = page_.line + 1; line <= page_.length; ++line) stream_.AddUnit(kLineEnd, false);
+  for (int line = page_.line + 1; line <= page_.length; ++line) stream_.Add(kLineEnd);
 }
 
 void PrinterOutput::FinishOutput() {
-  // An abandon still hidden in the waiting output decides how the last page ends.
+  // A fault still hidden in the waiting output decides whether the last page ends at all.
   SendWaitingOutput();
+  if (AbandonRequested() || RestartNeeded()) return;
   EndPage();
-  stream_.Close();
+  stream_.Close(page_);
 }
 
-void PrinterOutput::SendWaitingOutput() {
-  stream_.Flush();
-  Settle();
-}
-
-void PrinterOutput::Settle() {
-  stream_.FlushIfDue();
-  if (std::optional<AbandonedLine> line = stream_.TakeAbandonedLine()) {
-    page_ = line->page;
-    line_.Assign(line->line_buffer);
-  }
-}
+void PrinterOutput::SendWaitingOutput() { stream_.Flush(); }
 
 }  // namespace zul

@@ -16,14 +16,19 @@
 namespace zul {
 
 // The printer side of one print run: the printed line being assembled, the printer modes, the
-// page counters and the output device. Output is buffered; the device gets exactly the bytes
-// that writing every unit on its own would give it, faults included (see PrinterStream).
-// A printer fault while a line is sent goes to `faults`; when the user abandons,
-// AbandonRequested() turns true at the end of some later call, at the latest in FinishOutput,
-// and the counters and line buffer then stand as they did right after the abandoned line.
+// page counters and the output device. Output is buffered; every printer fault goes to
+// `faults` (see PrinterStream for what a retry and an abandon do). Faults surface at the end of
+// some later call, at the latest in FinishOutput:
+//   - AbandonRequested(): the user abandoned; nothing more reaches the printer, and the caller
+//     ends the run.
+//   - RestartNeeded(): the retry needs the listing again from its first byte, as a new job;
+//     the caller calls Restart() and hands over the whole command file again.
+// Columns stop at 32767 rather than wrap, so that a text placed far right does not pad every
+// later text with 64 K blanks.
 class PrinterOutput {
  public:
-  PrinterOutput(Session& session, FaultHandler& faults);
+  // `watch` (may be null) ends a wait for the printer when the user abandons.
+  PrinterOutput(Session& session, FaultHandler& faults, WaitWatch* watch = nullptr);
 
   // Chooses the device code from the first character of the output setting and opens the
   // printer device it names. Opening faults are left to the port's writes to report.
@@ -42,9 +47,9 @@ class PrinterOutput {
   // A PAGE command: the page ends (when lines were sent on it) with the new length.
   void StartPage(int16_t length);
   // Ends the current page: the pending printed line, then a form feed for a length of 66,
-  // otherwise line ends up to the page length. Faults here are ignored.
+  // otherwise line ends up to the page length.
   void EndPage();
-  // Ends the last page and closes the device.
+  // Ends the last page, closes the device and confirms delivery; after an abandon, nothing.
   void FinishOutput();
   // Sends everything waiting now, faults handled as while printing; for callers that want the
   // faults of the last lines to show before they change the screen.
@@ -61,6 +66,9 @@ class PrinterOutput {
   char device_code() const { return device_code_; }
   bool AbandonRequested() const { return stream_.abandoned(); }
   void ClearAbandonRequested() { stream_.ClearAbandoned(); }
+  bool RestartNeeded() const { return stream_.restart_needed(); }
+  // Back to the state after OpenOutputDevice, on the same device, for the listing's new job.
+  void Restart();
 
   // For tests.
   std::string_view line_buffer() const { return line_.bytes(); }
@@ -69,11 +77,11 @@ class PrinterOutput {
  private:
   void LoadProfileIfNeeded();
   void SendLine(int16_t count);
-  // Lets waiting output go when it is due, and takes over the state of an abandoned line.
-  void Settle();
+  void Settle() { stream_.FlushIfDue(); }
 
   Session& session_;
   PrinterStream stream_;
+  WaitWatch* watch_;
   char device_code_ = ' ';
   std::string device_name_;
   DeviceTarget device_target_;

@@ -9,55 +9,22 @@ namespace zul {
 PrinterStream::PrinterStream(Clock& clock, FaultHandler& faults)
     : clock_(clock), faults_(faults), last_flush_(clock.NowMillis()) {}
 
-void PrinterStream::Attach(std::unique_ptr<PrinterPort> port) {
+void PrinterStream::Attach(std::unique_ptr<PrinterPort> port, WaitWatch* watch) {
   port_ = std::move(port);
+  if (port_) port_->SetWaitWatch(watch);
   last_flush_ = clock_.NowMillis();
 }
 
-void PrinterStream::AddUnit(std::string_view bytes, bool armed) {
-  if (armed && abandoned_) return;
-  buffer_.AddUnit(bytes, armed);
-}
-
-void PrinterStream::AddBytes(std::string_view bytes, bool armed) {
-  if (armed && abandoned_) return;
-  buffer_.AddBytes(bytes, armed);
-}
-
 void PrinterStream::BeginLine(const PageState& before) {
-  line_open_ = !abandoned_;
-  if (!line_open_) return;
-  LineMark mark;
-  mark.begin = buffer_.size();
-  mark.before = before;
-  lines_.push_back(mark);
-}
-
-void PrinterStream::EndLineText(std::string_view line_buffer) {
-  if (!line_open_) return;
-  LineMark& mark = lines_.back();
-  mark.text_end = buffer_.size();
-  mark.copy_begin = line_copies_.size();
-  mark.copy_size = line_buffer.size();
-  line_copies_.append(line_buffer);
-}
-
-void PrinterStream::EndLine(const PageState& after) {
-  if (!line_open_) return;
-  line_open_ = false;
-  LineMark& mark = lines_.back();
-  if (mark.begin == buffer_.size()) {
-    // Nothing of it can fail.
-    line_copies_.resize(mark.copy_begin);
-    lines_.pop_back();
-    return;
-  }
-  mark.after = after;
+  if (stopped()) return;
+  // A line that sent nothing holds no byte that could fail.
+  if (!lines_.empty() && lines_.back().begin == buffer_.size()) lines_.pop_back();
+  lines_.push_back(LineMark{buffer_.size(), before});
 }
 
 void PrinterStream::FlushIfDue() {
   if (buffer_.empty()) return;
-  if (buffer_.size() >= kFlushAt || line_copies_.size() >= kMaxLineCopies) {
+  if (buffer_.size() >= kFlushAt) {
     Flush();
     return;
   }
@@ -78,72 +45,54 @@ int PrinterStream::Write(std::string_view bytes, size_t* taken) {
 }
 
 void PrinterStream::Flush() {
-  std::string_view data = buffer_.bytes();
+  std::string_view data = buffer_;
   size_t position = 0;
   while (position < data.size()) {
     std::string_view chunk = data.substr(position, std::min(kMaxWrite, data.size() - position));
     size_t taken = 0;
     int fault = Write(chunk, &taken);
-    if (fault == fault::kNone) {
-      position += chunk.size();
-      continue;
-    }
-    // A fault after the whole chunk was taken belongs to its last unit.
-    size_t failed = position + std::min(taken, chunk.size() - 1);
-    UnitBuffer::Unit unit = buffer_.UnitAt(failed);
-    if (!unit.armed) {
-      position = unit.end;
-      continue;
-    }
-    ShowPosition(unit.begin);
+    position += taken;
+    if (fault != fault::kNone && !Ask(fault, PositionOf(position))) break;
+  }
+  Drop();
+}
+
+bool PrinterStream::Ask(int fault, const PageState* position) {
+  if (fault != fault::kAbandoned) {
+    if (position != nullptr) faults_.ShowPosition(*position);
     faults_.ShowCause(port_ ? port_->FaultCause() : std::string());
-    if (faults_.Retry(fault)) {
-      position = unit.begin;
-    } else {
-      Abandon(unit.begin);
-      break;
+    if (faults_.Retry(fault, port_ ? port_->FaultDetail() : std::string())) {
+      if (!port_ || port_->JobGoesOn()) return true;
+      restart_needed_ = true;
+      return false;
     }
   }
-  buffer_.Clear();
+  abandoned_ = true;
+  if (port_) port_->Abort();
+  return false;
+}
+
+const PageState* PrinterStream::PositionOf(size_t offset) const {
+  auto after =
+      std::upper_bound(lines_.begin(), lines_.end(), offset,
+                       [](size_t value, const LineMark& mark) { return value < mark.begin; });
+  return after == lines_.begin() ? nullptr : &(after - 1)->before;
+}
+
+void PrinterStream::Drop() {
+  buffer_.clear();
   lines_.clear();
-  line_copies_.clear();
   last_flush_ = clock_.NowMillis();
 }
 
-const PrinterStream::LineMark* PrinterStream::MarkOf(size_t offset) const {
-  // Armed units only come from line sendings, so a line mark starts at or before the unit.
-  auto after =
-      std::upper_bound(lines_.begin(), lines_.end(), offset,
-                       [](size_t unit, const LineMark& mark) { return unit < mark.begin; });
-  return after == lines_.begin() ? nullptr : &*(after - 1);
-}
-
-void PrinterStream::ShowPosition(size_t unit_begin) {
-  if (const LineMark* mark = MarkOf(unit_begin)) faults_.ShowPosition(mark->before);
-}
-
-void PrinterStream::Abandon(size_t unit_begin) {
-  abandoned_ = true;
-  const LineMark* mark = MarkOf(unit_begin);
-  if (mark == nullptr) return;
-  AbandonedLine line;
-  line.page = mark->after;
-  if (unit_begin < mark->text_end) {
-    line.line_buffer = line_copies_.substr(mark->copy_begin, mark->copy_size);
-  }
-  abandoned_line_ = std::move(line);
-}
-
-std::optional<AbandonedLine> PrinterStream::TakeAbandonedLine() {
-  std::optional<AbandonedLine> line = std::move(abandoned_line_);
-  abandoned_line_.reset();
-  return line;
-}
-
-void PrinterStream::Close() {
+void PrinterStream::Close(const PageState& last) {
   Flush();
-  if (port_) (void)port_->Close();
-  port_.reset();
+  while (!stopped()) {
+    int fault = port_ ? port_->Close() : fault::kNone;
+    if (fault == fault::kNone) return;
+    // The job is over: a retry sends the whole listing again as a new job.
+    if (Ask(fault, &last)) restart_needed_ = true;
+  }
 }
 
 }  // namespace zul

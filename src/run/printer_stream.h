@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,92 +12,79 @@
 #include "platform/printer_port.h"
 #include "run/fault_handler.h"
 #include "run/page_state.h"
-#include "run/unit_buffer.h"
 
 namespace zul {
 
-// The line output as it stands right after the line whose sending the user abandoned.
-struct AbandonedLine {
-  PageState page;           // the line's count added, column 0
-  std::string line_buffer;  // the line, when it was abandoned before its line ends; else empty
-};
-
-// Carries printer output to the port in large writes while keeping the behaviour of writing
-// unit by unit: when a write fails or falls short, the unit holding the first byte not taken is
-// the failed one. An armed unit goes to the fault handler and is sent again from its start, or,
-// when the user abandons, it and everything after it are dropped and armed units added later are
-// dropped too. An unarmed unit that fails is dropped and sending goes on after it.
-//
+// Carries printer output to the port in large writes, so that the printer gets each byte of
+// the listing exactly once:
+//   - Every fault goes to the fault handler. A retry on a job that goes on resumes right after
+//     the bytes the printer took; a retry after the job ended (a command started again, a
+//     printer connected again, a failure found at the close) needs the listing from its first
+//     byte: restart_needed() turns true, everything added is dropped until Restarted(), and the
+//     caller produces the listing again.
+//   - Esc (at the prompt, or while a port waits) abandons: the job is aborted at once and
+//     nothing more is sent, added or closed.
+//   - Close confirms delivery; a failure there is a fault like any other.
 // Sending happens only when asked (FlushIfDue, Flush, Close), so it never falls inside the
 // sending of a line.
 class PrinterStream {
  public:
   static constexpr size_t kMaxWrite = 64 * 1024;
-  // Sends once this much is waiting, leaving room for one more operation's units below kMaxWrite.
+  // Sends once this much is waiting, leaving room for one more operation below kMaxWrite.
   static constexpr size_t kFlushAt = 56 * 1024;
   static constexpr int64_t kMaxDelayMillis = 100;
   static constexpr int kClockEvery = 16;
-  // Line buffers kept for an abandon (lines of trailing blanks copy far more than they send).
-  static constexpr size_t kMaxLineCopies = 1024 * 1024;
 
   PrinterStream(Clock& clock, FaultHandler& faults);
 
   // Output goes to `port` from now on. Without a port every write fails as not open.
-  void Attach(std::unique_ptr<PrinterPort> port);
+  void Attach(std::unique_ptr<PrinterPort> port, WaitWatch* watch = nullptr);
 
-  void AddUnit(std::string_view bytes, bool armed);
-  void AddBytes(std::string_view bytes, bool armed);
+  void Add(std::string_view bytes) {
+    if (!stopped()) buffer_.append(bytes);
+  }
 
-  // Brackets the units of one line's sending, so that an abandon found at a later write can
-  // tell how the line output would have stood: BeginLine before its first unit, EndLineText
-  // before its line ends with the line buffer as it was, EndLine with the counters after it.
-  // `before` are the counters as the line's sending begins.
+  // Marks the start of a line's sending with the counters as it begins, so that a fault can
+  // show where the printer stopped.
   void BeginLine(const PageState& before);
-  void EndLineText(std::string_view line_buffer);
-  void EndLine(const PageState& after);
 
-  // Sends what is waiting when kFlushAt bytes are waiting, kMaxLineCopies bytes of line buffers
-  // are kept, or kMaxDelayMillis have passed since the last sending. The clock is read at every
-  // kClockEvery-th call only.
+  // Sends what is waiting when kFlushAt bytes are waiting or kMaxDelayMillis have passed since
+  // the last sending. The clock is read at every kClockEvery-th call only.
   void FlushIfDue();
   // Sends everything waiting, in writes of at most kMaxWrite bytes.
   void Flush();
-  // Flush, then closes the port; its faults are ignored.
-  void Close();
+  // Flush, then closes the port and confirms delivery; `last` are the counters at the end.
+  void Close(const PageState& last);
 
   bool abandoned() const { return abandoned_; }
   void ClearAbandoned() { abandoned_ = false; }
-  // Once, after an abandon: how the line output stood after the abandoned line.
-  std::optional<AbandonedLine> TakeAbandonedLine();
+  bool restart_needed() const { return restart_needed_; }
+  // The caller begins the listing again from its first byte.
+  void Restarted() { restart_needed_ = false; }
 
   size_t waiting() const { return buffer_.size(); }
 
  private:
   struct LineMark {
     size_t begin = 0;
-    size_t text_end = 0;  // where the line ends begin
-    size_t copy_begin = 0;
-    size_t copy_size = 0;
     PageState before;
-    PageState after;
   };
-  // The mark of the line whose sending added the unit at `offset`, or null.
-  const LineMark* MarkOf(size_t offset) const;
+  bool stopped() const { return abandoned_ || restart_needed_; }
   int Write(std::string_view bytes, size_t* taken);
-  void ShowPosition(size_t unit_begin);
-  void Abandon(size_t unit_begin);
+  // Asks the fault handler about `fault`; true when sending goes on with the same job.
+  bool Ask(int fault, const PageState* position);
+  const PageState* PositionOf(size_t offset) const;
+  void Drop();
 
   Clock& clock_;
   FaultHandler& faults_;
   std::unique_ptr<PrinterPort> port_;
-  UnitBuffer buffer_;
+  std::string buffer_;
   std::vector<LineMark> lines_;
-  std::string line_copies_;  // the line buffers of the marked lines, back to back
-  bool line_open_ = false;
   int64_t last_flush_ = 0;
   int until_clock_ = kClockEvery;
   bool abandoned_ = false;
-  std::optional<AbandonedLine> abandoned_line_;
+  bool restart_needed_ = false;
 };
 
 }  // namespace zul

@@ -51,6 +51,8 @@ class Console {
   virtual int MouseColumn() const = 0;
   virtual void Alert() = 0;
 
+  // True once no key can come any more (a headless input that ended), when reads only give Esc.
+  virtual bool InputEnded() const { return false; }
   // A line for the operator's log, CP850 text without its line end: a console without a screen
   // writes it out; one that draws the screen ignores it.
   virtual void ReportMessage(std::string_view /*text*/) {}

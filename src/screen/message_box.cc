@@ -19,20 +19,29 @@ std::string_view WithoutTrailingBlanks(std::string_view line) {
   return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
 }
 
+// Formats `text` into `formatted` in lines of `width` and appends them to `lines`.
+void AddLines(std::string_view text, int width, std::string& formatted,
+              std::vector<std::string_view>& lines) {
+  const auto line_length = static_cast<size_t>(width);
+  formatted = text;
+  FormatParagraph(formatted, 0, width, "i");
+  for (size_t at = 0; at + line_length <= formatted.size(); at += line_length) {
+    lines.push_back(WithoutTrailingBlanks(std::string_view(formatted).substr(at, line_length)));
+  }
+}
+
 }  // namespace
 
-void ShowMessageBox(Session& session, int row, std::string_view message) {
+void ShowMessageBox(Session& session, int row, std::string_view message, std::string_view detail) {
   ApplyAttrCode(session, "+rh");
   Console& console = session.platform.console;
   // On a narrow terminal the lines are made shorter, so that the message is read whole.
   const int width = std::clamp(console.VisibleColumns() - 4, kNarrowestLine, kLineWidth);
-  const auto line_length = static_cast<size_t>(width);
-  std::string formatted(message);
-  FormatParagraph(formatted, 0, width, "i");
+  std::string formatted;
+  std::string formatted_detail;
   std::vector<std::string_view> lines;
-  for (size_t at = 0; at + line_length <= formatted.size(); at += line_length) {
-    lines.push_back(WithoutTrailingBlanks(std::string_view(formatted).substr(at, line_length)));
-  }
+  AddLines(message, width, formatted, lines);
+  if (!detail.empty()) AddLines(detail, width, formatted_detail, lines);
   const int n = static_cast<int>(lines.size());
 
   int top = row - (n + 1) / 2 - 2;

@@ -43,6 +43,7 @@ class ScreenBuffer : public Console {
   int MouseRow() const override { return mouse_row_; }
   int MouseColumn() const override { return mouse_column_; }
   void Alert() override { ++alerts_; }
+  bool InputEnded() const override { return inputs_.empty() && esc_when_exhausted_; }
   int VisibleColumns() const override { return visible_columns_; }
 
   // Test and shell helpers.

@@ -85,12 +85,53 @@ TEST(LineReader, FindsLineEndsAtEveryPosition) {
   }
 }
 
-TEST(LineReader, ReadsALineLongerThanItsBuffer) {
-  std::string long_line(3 * 1024 * 1024 + 7, 'x');
-  std::vector<std::string> lines = Lines(long_line + "\r\nend", 1 << 20);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], long_line);
-  EXPECT_EQ(lines[1], "end");
+TEST(LineReader, CutsOverlongLinesAndSkipsTheirRest) {
+  const std::string cut(LineReader::kMaxLine, 'x');
+  struct Case {
+    std::string name;
+    std::string data;
+    std::vector<std::string> lines;
+  };
+  const Case kCases[] = {
+      {"longest whole line", cut + "\r\nend", {cut, "end"}},
+      {"three megabytes", std::string(3 * 1024 * 1024 + 7, 'x') + "\r\nend", {cut, "end"}},
+      {"one byte too long, CR LF", cut + "y\r\nend", {cut, "end"}},
+      {"cut, LF", cut + "yz\nend", {cut, "end"}},
+      {"cut at the end of the data", cut + "yz", {cut}},
+  };
+  for (const Case& c : kCases) {
+    for (LineReader::Reads reads : {LineReader::Reads::kGrowing, LineReader::Reads::kLargeBlocks}) {
+      for (size_t piece : {size_t{1} << 20, size_t{4097}}) {
+        SCOPED_TRACE(c.name + " in pieces of " + std::to_string(piece));
+        // Compared by hand: a failure must not print megabytes.
+        const std::vector<std::string> lines = Lines(c.data, piece, reads);
+        ASSERT_EQ(lines.size(), c.lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i] == c.lines[i]) << i;
+      }
+    }
+  }
+}
+
+// A source that never ends and has no line end (a link to /dev/zero).
+class EndlessSource : public ByteSource {
+ public:
+  size_t Read(char* buffer, size_t size) override {
+    std::memset(buffer, 0, size);
+    total += size;
+    return size;
+  }
+  size_t total = 0;
+};
+
+TEST(LineReader, EndlessInputGivesLinesOfTheLimit) {
+  EndlessSource source;
+  LineReader reader(source);
+  std::string_view line;
+  ASSERT_TRUE(reader.ReadLine(&line));
+  EXPECT_TRUE(line == std::string(LineReader::kMaxLine, '\0'));
+  // The rest is skipped without being kept: the next read never ends on its own, so the test
+  // stops the source by reading just the first line.
+  EXPECT_LT(source.total, 2 * LineReader::kMaxLine + 512 * 1024);
 }
 
 }  // namespace

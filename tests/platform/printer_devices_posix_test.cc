@@ -11,11 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/fault.h"
 #include "support/temp_dir.h"
 
 namespace zul {
@@ -243,24 +245,72 @@ TEST_F(PosixPrinterDevicesTest, CommandThatEndsAtOnceTakesNoMore) {
   Written written = WriteTo(*port, listing);
   EXPECT_EQ(written.fault, 57);
   EXPECT_LT(written.taken, listing.size());
-  EXPECT_EQ(port->Close(), 0);
+  // The job is over: what the pipe held is lost, so the listing must go again whole.
+  EXPECT_FALSE(port->JobGoesOn());
 }
 
-TEST_F(PosixPrinterDevicesTest, CommandThatFailsIsToldAtClose) {
-  auto port = OpenCommand("false");
-  EXPECT_EQ(port->Close(), 57);
+TEST_F(PosixPrinterDevicesTest, CloseConfirmsThatTheCommandTookEverything) {
+  struct Case {
+    std::string command;
+    int fault;
+    std::string detail;
+  };
+  const Case kCases[] = {
+      {"cat", 0, ""},
+      {"false", 57, ""},
+      // Exits well without reading: the bytes still in the pipe never arrived.
+      {"sh -c \"sleep 0.2\"", 57, ""},
+      {"sh -c \"echo request id is 7; cat >/dev/null; echo lp: queue stopped >&2; exit 1\"", 57,
+       "lp: queue stopped"},
+      {"sh -c \"echo gone >&2; exit 0\"", 57, "gone"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.command);
+    auto port = OpenCommand(c.command);
+    EXPECT_EQ(WriteTo(*port, "x\r\n").fault, 0);
+    EXPECT_EQ(port->Close(), c.fault);
+    EXPECT_EQ(port->FaultDetail(), c.detail);
+  }
 }
 
 TEST_F(PosixPrinterDevicesTest, CommandThatCannotStart) {
-  for (const std::string line : {"zul-no-such-command --raw", "", "  "}) {
+  for (const std::string& line :
+       std::vector<std::string>{"zul-no-such-command --raw", "", "  ", std::string("c\0at", 4)}) {
     SCOPED_TRACE(line);
     auto port = OpenCommand(line);
     Written written = WriteTo(*port, "x");
     EXPECT_EQ(written.fault, 53);
     EXPECT_EQ(written.taken, 0u);
     EXPECT_EQ(WriteTo(*port, "x").fault, 53);
-    EXPECT_EQ(port->Close(), 0);
+    EXPECT_EQ(port->Close(), 0);  // no job was opened, so nothing was lost
   }
+}
+
+// Answers "abandon" from the n-th question on.
+class CountingWatch : public WaitWatch {
+ public:
+  explicit CountingWatch(int abandon_at) : abandon_at_(abandon_at) {}
+  bool Abandoned() override { return ++asked_ >= abandon_at_; }
+  int asked() const { return asked_; }
+
+ private:
+  int abandon_at_;
+  int asked_ = 0;
+};
+
+TEST_F(PosixPrinterDevicesTest, EscEndsAWaitForACommandAtOnce) {
+  DeviceTarget target;
+  target.kind = Kind::kCommand;
+  target.path = "sleep 30";
+  target.timeout_seconds = 30;
+  auto port = devices_.Open(target);
+  CountingWatch watch(2);
+  port->SetWaitWatch(&watch);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(WriteTo(*port, std::string(1 << 20, 'x')).fault, fault::kAbandoned);
+  port->Abort();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(watch.asked(), 2);
 }
 
 // A printer on 127.0.0.1: accepts one connection, answers with `reply`, and keeps what it
@@ -288,8 +338,9 @@ class LoopbackPrinter {
     return true;
   }
 
-  void Serve(std::string reply) {
-    thread_ = std::thread([this, reply] {
+  // `reset_at_end`: the printer resets the connection instead of closing it cleanly.
+  void Serve(std::string reply, bool reset_at_end = false) {
+    thread_ = std::thread([this, reply, reset_at_end] {
       pollfd watch = {fd_, POLLIN, 0};
       if (::poll(&watch, 1, 10000) != 1) return;
       int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
@@ -302,6 +353,10 @@ class LoopbackPrinter {
         ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
         if (got <= 0) break;
         received_.append(buffer, static_cast<size_t>(got));
+      }
+      if (reset_at_end) {
+        linger reset = {1, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
       }
       ::close(client);
     });
@@ -349,6 +404,16 @@ TEST_F(PosixPrinterDevicesTest, SocketDeliversEveryByte) {
             "\x1b"
             "E" +
                 big + AllByteValues());
+}
+
+TEST_F(PosixPrinterDevicesTest, SocketResetInsteadOfCloseIsAFault) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.Listen());
+  printer.Serve("", true);
+  auto port = OpenSocket("127.0.0.1", printer.port_text());
+  EXPECT_EQ(WriteTo(*port, "listing").fault, 0);
+  EXPECT_EQ(port->Close(), 25);
+  EXPECT_EQ(printer.Received(), "listing");
 }
 
 TEST_F(PosixPrinterDevicesTest, SocketConnectsAgainOnceThePrinterListens) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/printer_memory.h"
 #include "run/print_run.h"
 #include "support/test_session.h"
 
@@ -90,50 +91,62 @@ TEST_F(CommandFileTest, StatusWindowHeadingAndScreenRestoredAfterTheRun) {
   EXPECT_FALSE(t_.files.Exists("/s/WinPush.tmp"));
 }
 
-TEST_F(CommandFileTest, RetryGivesTheBytesOfAnUndisturbedRun) {
+TEST(CommandFile, RetryGivesTheBytesOfAnUndisturbedRun) {
   struct Case {
-    size_t bytes_taken;
-    std::string expected;
+    std::string name;
+    MemoryPrinter::Failure failure;  // twice
+    MemoryPrinter::CloseFailure close_failure;
+    std::vector<std::string> jobs;
   };
-  // Two writes fail, each after the printer took `bytes_taken` bytes. A unit that the printer
-  // took in part is sent again whole, as a write of its own would be.
-  const Case kCases[] = {{0, "a\r\nb\r\n\f"}, {1, "a\r\r\nb\r\n\f"}, {2, "a\r\r\nb\r\n\f"}};
+  const std::string kListing = "a\r\nb\r\n\f";
+  const Case kCases[] = {
+      {"refused", {1, 24, 0, 2}, {}, {kListing}},
+      {"inside a line end", {1, 24, 2, 2}, {}, {kListing}},
+      // A job that ended is useless: the listing goes again whole as a new job.
+      {"the job ends", {1, 25, 2, 2, true}, {}, {"a\r", "a\r", kListing}},
+      {"delivery fails at the close", {}, {57, 2, "lp: stopped"}, {kListing, kListing, kListing}},
+  };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.bytes_taken);
+    SCOPED_TRACE(c.name);
     RunSession t;
     PrepareSession(t);
-    t.printers.FailWrite({1, 24, c.bytes_taken, 2});
+    t.printers.FailWrite(c.failure);
+    t.printers.printer().FailClose(c.close_failure);
     t.files.AddFile("/s/zulprint.tmp", "PAGE 66\r\n1,a,1\r\n1,b,1\r\n");
     t.console.QueueKeys("xy");
     PrintRun(t.session);
-    EXPECT_EQ(t.printers.output(), c.expected);
+    const std::vector<MemoryPrinter::Job>& jobs = t.printers.printer().jobs();
+    ASSERT_EQ(jobs.size(), c.jobs.size());
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      EXPECT_EQ(jobs[i].bytes, c.jobs[i]);
+      EXPECT_EQ(jobs[i].delivered, i + 1 == jobs.size());
+    }
     EXPECT_EQ(t.console.alerts(), 2);
   }
 }
 
-TEST_F(CommandFileTest, EscAbandonsTheRunButStillFinishesAndSendsMail) {
+TEST_F(CommandFileTest, EscEndsTheRunAtOnceAndStillSendsMail) {
   t_.files.AddFile("/s/ZULPRINT.INI", "[Entrada]\r\nPerCorreu=1\r\n");
   t_.files.AddFile("/s/zulprint.tmp", "PAGE 66\r\n1,a,1\r\n1,b,1\r\n");
-  t_.printers.FailWrite({1, 27, 0, 1});
+  t_.printers.FailWrite({1, 27, 1, 1});
   t_.console.QueueKeys("\x1b");
   Run();
-  // The abandoned line is written once more at the final page end; "b" is never printed.
-  EXPECT_EQ(t_.printers.output(), "a\f");
+  // No page end, no second try: the printer keeps what it took.
+  EXPECT_EQ(t_.printers.output(), "a");
+  EXPECT_TRUE(t_.printers.printer().jobs()[0].aborted);
+  EXPECT_EQ(t_.printers.printer().writes(), 1);
   EXPECT_EQ(t_.processes.started(), std::vector<std::string>{"/bin/ZULEML"});
 }
 
 TEST_F(CommandFileTest, NoLineIsHandledAfterAnAbandonFoundAtAPageEnd) {
   // The long page end of the second PAGE line fills the output enough to send it, so the fault
-  // of line "a" is met there. The run must end as if Esc came right after that line: the next
-  // PAGE and "b" never happen, and the final page end sends the kept line "a" and 29999 line
-  // ends.
+  // of line "a" is met there; the next PAGE and "b" never happen.
   t_.files.AddFile("/s/zulprint.tmp", "PAGE 30000\r\n1,a,1\r\nPAGE 30000\r\nPAGE 66\r\n1,b,1\r\n");
   t_.printers.FailWrite({1, 27, 0, 1});
   t_.console.QueueKeys("\x1b");
   Run();
-  std::string expected = "a";
-  for (int i = 0; i < 29999; ++i) expected += "\r\n";
-  EXPECT_EQ(t_.printers.output(), expected);
+  EXPECT_EQ(t_.printers.output(), "");
+  EXPECT_EQ(t_.printers.printer().writes(), 1);
   EXPECT_EQ(t_.console.alerts(), 1);
 }
 

@@ -59,7 +59,7 @@ TEST(PrinterFaultPrompt, RetriesOnAnyKeyButEsc) {
     setting.console.QueueInput({c.key, c.held});
     PrinterFaultPrompt prompt(setting.session);
 
-    EXPECT_EQ(prompt.Retry(27), c.retry);
+    EXPECT_EQ(prompt.Retry(27, ""), c.retry);
     EXPECT_EQ(setting.console.alerts(), 1);
     EXPECT_EQ(setting.Cells(), before);
     EXPECT_EQ(setting.console.CursorRow(), 3);
@@ -73,7 +73,7 @@ TEST(PrinterFaultPrompt, RetriesOnAMouseRelease) {
   setting.console.SetMousePresent(true);
   setting.console.QueueInput({"\xff\xff\x08\x01", {}, 5, 10});
   PrinterFaultPrompt prompt(setting.session);
-  EXPECT_TRUE(prompt.Retry(24));
+  EXPECT_TRUE(prompt.Retry(24, ""));
   EXPECT_FALSE(setting.console.mouse_reporting());
 }
 
@@ -116,7 +116,7 @@ TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
     const std::string row_24 = setting.console.RowText(24);
     setting.console.QueueKeys("x");
     PrinterFaultPrompt prompt(setting.session);
-    EXPECT_TRUE(prompt.Retry(c.fault));
+    EXPECT_TRUE(prompt.Retry(c.fault, ""));
 
     const std::vector<std::string>& shown = setting.console.rows();
     ASSERT_EQ(shown.size(), 25u);
@@ -132,6 +132,23 @@ TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
     EXPECT_EQ(shown[21].substr(left + width), row_22.substr(left + width));
     EXPECT_EQ(shown[23], row_24);
   }
+}
+
+TEST(PrinterFaultPrompt, ShowsThePrintersOwnWordsUnderTheMessage) {
+  PromptSetting setting;
+  setting.console.QueueKeys("x");
+  PrinterFaultPrompt prompt(setting.session);
+  EXPECT_TRUE(prompt.Retry(57, "lp: Destination \"office\" is not accepting jobs."));
+  const std::vector<std::string>& shown = setting.console.rows();
+  ASSERT_EQ(shown.size(), 25u);
+  // Two lines of text, the longer 54 characters: rows 21 to 24, columns 12 to 69.
+  EXPECT_EQ(shown[20].substr(11, 58), "\xDA" + std::string(56, '\xC4') + "\xBF");
+  EXPECT_EQ(shown[21].substr(11, 58),
+            "\xB3 ERROR INDETERMINAT 57. TRUQUEU AL VOSTRE DISTRIBU\xD8"
+            "DOR. \xB3");
+  EXPECT_EQ(shown[22].substr(11, 58), "\xB3 lp: Destination \"office\" is not accepting jobs." +
+                                          std::string(8, ' ') + "\xB3");
+  EXPECT_EQ(shown[23].substr(11, 58), "\xC0" + std::string(56, '\xC4') + "\xD9");
 }
 
 }  // namespace

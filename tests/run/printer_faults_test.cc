@@ -1,5 +1,4 @@
-// Printer faults against buffered output: the device must get exactly what writing unit by unit
-// would have given it.
+// Printer faults against buffered output: the printer must get every byte of the listing once.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +22,7 @@ using testing::ScriptedFaultHandler;
 // "[PS]Hello\r\n[B+]World[B-]\r\n" then the form feed; the lines go out in write 1 (offsets:
 // [PS] 0-3, Hello 4-8, line end 9-10, [B+] 11-14, World 15-19, [B-] 20-23, line end 24-25), the
 // page end in write 2.
+constexpr char kTwoLines[] = "[PS]Hello\r\n[B+]World[B-]\r\n\f";
 void TwoLines(PrinterOutput& output) {
   output.StartPage(66);
   output.PrintText(1, "Hello", 1);
@@ -34,11 +34,12 @@ struct Outcome {
   std::string output;
   std::vector<int> faults;
   bool abandoned = false;
-  PageState page;
+  bool restart = false;
+  std::vector<MemoryPrinter::Job> jobs;
 };
 
 Outcome PrintWithFailure(const std::function<void(PrinterOutput&)>& script,
-                         MemoryPrinterPort::Failure failure, std::vector<bool> answers) {
+                         MemoryPrinter::Failure failure, std::vector<bool> answers) {
   PrinterOutputEnv env;
   env.files.AddFile(kProfilePath, kReadableProfile);
   env.printers.FailWrite(failure);
@@ -48,153 +49,169 @@ Outcome PrintWithFailure(const std::function<void(PrinterOutput&)>& script,
   script(output);
   output.FinishOutput();
   return Outcome{env.printers.output(), faults.faults(), output.AbandonRequested(),
-                 output.page_state()};
+                 output.RestartNeeded(), env.printers.printer().jobs()};
 }
 
-TEST(PrinterFaults, RetryingGivesTheUndisturbedBytes) {
+TEST(PrinterFaults, RetryGoesOnRightAfterTheBytesTaken) {
   struct Case {
     std::string name;
-    MemoryPrinterPort::Failure failure;
+    MemoryPrinter::Failure failure;
     std::vector<int> faults;
   };
   const Case kCases[] = {
       {"first write refused", {1, fault::kOutOfPaper, 0, 1}, {27}},
       {"refused three times", {1, fault::kNoAnswer, 0, 3}, {24, 24, 24}},
-      {"short write inside the text", {1, fault::kDeviceIo, 7, 1}, {57}},
-      {"short write at a sequence start", {1, fault::kDeviceIo, 11, 1}, {57}},
+      {"inside a line end", {1, fault::kDiskFull, 10, 1}, {61}},
+      {"inside a control sequence", {1, fault::kDiskFull, 12, 1}, {61}},
       {"short writes in a row", {1, fault::kPrinterFault, 4, 2}, {25, 25}},
+      {"at the form feed", {2, fault::kOutOfPaper, 0, 1}, {27}},
+      {"after the whole write was taken", {1, fault::kPrinterFault, 1000, 1}, {25}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     Outcome run = PrintWithFailure(TwoLines, c.failure, {true, true, true});
-    EXPECT_EQ(run.output, "[PS]Hello\r\n[B+]World[B-]\r\n\f");
+    EXPECT_EQ(run.output, kTwoLines);
     EXPECT_EQ(run.faults, c.faults);
     EXPECT_FALSE(run.abandoned);
+    ASSERT_EQ(run.jobs.size(), 1u);
+    EXPECT_TRUE(run.jobs[0].delivered);
   }
 }
 
-TEST(PrinterFaults, RetryResendsAFailedUnitFromItsStart) {
+TEST(PrinterFaults, PageEndsAreAskedAbout) {
   struct Case {
     std::string name;
-    std::vector<bool> answers;
+    std::function<void(PrinterOutput&)> script;
     std::string expected;
   };
+  // Each page end falls into the second write: the first line goes out before the PAGE line.
   const Case kCases[] = {
-      // Taken: "[PS][10][W-][B", inside the third sequence of the reset.
-      {"reset group retried", {true}, "[PS][10][W-][B[10][W-][B-][U-][I-]x\r\n"},
-      // Abandoned: the page end sends the kept line once more.
-      {"reset group abandoned", {false}, "[PS][10][W-][B[10][W-][B-][U-][I-]x"},
+      {"line ends that fill a page",
+       [](PrinterOutput& o) {
+         o.StartPage(3);
+         o.PrintText(1, "A", 1);
+         o.SendWaitingOutput();
+         o.StartPage(3);
+       },
+       // The last page end fills the empty page after the PAGE line.
+       "[PS]A\r\n\r\n\r\n\r\n\r\n\r\n"},
+      {"a pending line at a page end",
+       [](PrinterOutput& o) {
+         o.PrintText(1, "A", 1);
+         o.SendWaitingOutput();
+         o.PrintText(1, "b", 0);
+         o.StartPage(66);
+       },
+       "[PS]A\r\nb\f\f"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    Outcome run = PrintWithFailure(
-        [](PrinterOutput& o) {
-          o.AttrCommand("@");
-          o.PrintText(1, "x", 1);
-        },
-        {1, fault::kPrinterFault, 14, 1}, c.answers);
-    EXPECT_EQ(run.output, c.expected);
-    EXPECT_EQ(run.faults, std::vector<int>{25});
+    Outcome retried = PrintWithFailure(c.script, {2, fault::kOutOfPaper, 1, 1}, {true});
+    EXPECT_EQ(retried.output, c.expected);
+    EXPECT_EQ(retried.faults, std::vector<int>{27});
+    Outcome abandoned = PrintWithFailure(c.script, {2, fault::kOutOfPaper, 1, 1}, {false});
+    EXPECT_EQ(abandoned.output, c.expected.substr(0, 8));
+    EXPECT_TRUE(abandoned.abandoned);
   }
 }
 
-TEST(PrinterFaults, AbandonKeepsWhatWasSentAndEndsThePage) {
+TEST(PrinterFaults, AbandonEndsTheJobAtOnce) {
   struct Case {
     std::string name;
-    size_t taken;
+    MemoryPrinter::Failure failure;
     std::string expected;
-    PageState page;
   };
   const Case kCases[] = {
-      {"in the page start", 0, "Hello\f", {1, 1, 66, 0}},
-      {"in the text: the line goes out again", 7, "[PS]HelHello\f", {1, 1, 66, 0}},
-      {"in the line end: the line is gone", 10, "[PS]Hello\r\f", {1, 1, 66, 0}},
-      {"in a closing sequence", 21, "[PS]Hello\r\n[B+]World[[B+]World[B-]\f", {1, 2, 66, 0}},
-      {"in the last line end", 25, "[PS]Hello\r\n[B+]World[B-]\r\f", {1, 2, 66, 0}},
+      {"in the page start", {1, fault::kOutOfPaper, 0, 1}, ""},
+      {"inside a line end", {1, fault::kOutOfPaper, 10, 1}, "[PS]Hello\r"},
+      {"at the form feed", {2, fault::kOutOfPaper, 0, 1}, "[PS]Hello\r\n[B+]World[B-]\r\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    Outcome run = PrintWithFailure(TwoLines, {1, fault::kOutOfPaper, c.taken, 1}, {});
+    Outcome run = PrintWithFailure(TwoLines, c.failure, {});
+    // No page end, no second try, no close: the job is dropped as it stands.
     EXPECT_EQ(run.output, c.expected);
     EXPECT_EQ(run.faults, std::vector<int>{27});
     EXPECT_TRUE(run.abandoned);
-    EXPECT_EQ(run.page, c.page);
+    ASSERT_EQ(run.jobs.size(), 1u);
+    EXPECT_TRUE(run.jobs[0].aborted);
+    EXPECT_FALSE(run.jobs[0].delivered);
   }
 }
 
-TEST(PrinterFaults, AbandonFoundLaterRestoresTheAbandonedLine) {
-  // The fault hits the first line's line end; the second page never happened.
-  Outcome run = PrintWithFailure(
-      [](PrinterOutput& o) {
-        o.StartPage(10);
-        o.PrintText(1, "A", 1);
-        o.PrintText(1, "B", 1);
-        o.StartPage(10);
-        o.PrintText(1, "C", 1);
-      },
-      {1, fault::kNoAnswer, 5, 1}, {});
-  EXPECT_EQ(run.output, "[PS]A\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-  EXPECT_EQ(run.page, (PageState{1, 1, 10, 0}));
+TEST(PrinterFaults, JobThatEndedNeedsTheListingAgain) {
+  PrinterOutputEnv env;
+  env.files.AddFile(kProfilePath, kReadableProfile);
+  env.printers.FailWrite({1, fault::kDeviceIo, 7, 1, true});
+  ScriptedFaultHandler faults({true});
+  PrinterOutput output(env.session, faults);
+  output.OpenOutputDevice("1");
+  TwoLines(output);
+  output.FinishOutput();
+  EXPECT_TRUE(output.RestartNeeded());
+  EXPECT_FALSE(output.AbandonRequested());
+  // The caller starts the listing again; the counters and modes start afresh.
+  output.Restart();
+  EXPECT_EQ(output.page_state(), PageState{});
+  TwoLines(output);
+  output.FinishOutput();
+  EXPECT_FALSE(output.RestartNeeded());
+  const std::vector<MemoryPrinter::Job>& jobs = env.printers.printer().jobs();
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs[0].bytes, "[PS]Hel");
+  EXPECT_FALSE(jobs[0].delivered);
+  EXPECT_EQ(jobs[1].bytes, kTwoLines);
+  EXPECT_TRUE(jobs[1].delivered);
+  EXPECT_EQ(faults.faults(), std::vector<int>{57});
 }
 
-TEST(PrinterFaults, AbandonAfterALineThatSentNothing) {
-  // The middle line has no count and nothing visible: no unit, but it restarts the page.
-  Outcome run = PrintWithFailure(
-      [](PrinterOutput& o) {
-        o.PrintText(1, "a", 1);
-        o.PrintText(1, " ", -1);
-        o.PrintText(1, "b", 1);
-      },
-      {1, fault::kOutOfPaper, 8, 1}, {});
-  EXPECT_EQ(run.output, "[PS]a\r\n[b");
-  EXPECT_EQ(run.page, (PageState{0, 1, 0, 0}));
-}
-
-TEST(PrinterFaults, UnarmedFailuresAreDropped) {
+TEST(PrinterFaults, DeliveryIsConfirmedAtTheClose) {
   struct Case {
     std::string name;
-    MemoryPrinterPort::Failure failure;
-    std::string expected;
+    std::vector<bool> answers;
+    bool abandoned;
+    bool restart;
   };
-  // Write 1: "[PS]A\r\n", the first page end (offsets 7-12), "[PS]B\r\n"; write 2: the last page
-  // end.
   const Case kCases[] = {
-      {"a line end of a page end",
-       {1, fault::kOutOfPaper, 7, 1},
-       "[PS]A\r\n\r\n\r\n[PS]B\r\n\r\n\r\n\r\n"},
-      {"half a line end of the last page end",
-       {2, fault::kOutOfPaper, 1, 1},
-       "[PS]A\r\n\r\n\r\n\r\n[PS]B\r\n\r\r\n\r\n"},
-      {"every write of the last page end",
-       {2, fault::kNotOpen, 0, 10},
-       "[PS]A\r\n\r\n\r\n\r\n[PS]B\r\n"},
+      {"retried: the listing again", {true}, false, true},
+      {"abandoned", {false}, true, false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    Outcome run = PrintWithFailure(
-        [](PrinterOutput& o) {
-          o.StartPage(4);
-          o.PrintText(1, "A", 1);
-          o.StartPage(4);
-          o.PrintText(1, "B", 1);
-        },
-        c.failure, {});
-    EXPECT_EQ(run.output, c.expected);
-    EXPECT_TRUE(run.faults.empty());
-    EXPECT_FALSE(run.abandoned);
+    PrinterOutputEnv env;
+    env.printers.printer().FailClose({fault::kDeviceIo, 1, "lp: no such queue"});
+    ScriptedFaultHandler faults(c.answers);
+    PrinterOutput output(env.session, faults);
+    output.OpenOutputDevice("0");
+    output.PrintText(1, "x", 1);
+    output.FinishOutput();
+    EXPECT_EQ(faults.faults(), std::vector<int>{57});
+    EXPECT_EQ(faults.details(), std::vector<std::string>{"lp: no such queue"});
+    EXPECT_EQ(output.AbandonRequested(), c.abandoned);
+    EXPECT_EQ(output.RestartNeeded(), c.restart);
+    EXPECT_EQ(env.printers.output(), "x\r\n");
   }
 }
 
-TEST(PrinterFaults, PendingLineAtAPageEndIsUnarmed) {
-  Outcome run = PrintWithFailure(
-      [](PrinterOutput& o) {
-        o.PrintText(1, "ab", 0);
-        o.StartPage(66);
-      },
-      {1, fault::kOutOfPaper, 1, 1}, {});
-  // The failed "b" is dropped, the form feed still goes out.
-  EXPECT_EQ(run.output, "a\f");
-  EXPECT_TRUE(run.faults.empty());
+// Where the printer stopped, as the status window shows it at the prompt.
+class PositionRecorder : public ScriptedFaultHandler {
+ public:
+  void ShowPosition(const PageState& position) override { positions.push_back(position); }
+  std::vector<PageState> positions;
+};
+
+TEST(PrinterFaults, ShowsTheLineWhereThePrinterStopped) {
+  PrinterOutputEnv env;
+  // "a\r\n" "b\r\n" "c\r\n": the fault takes 4 bytes, so it stops in the second line.
+  env.printers.FailWrite({1, fault::kOutOfPaper, 4, 1});
+  PositionRecorder faults;
+  PrinterOutput output(env.session, faults);
+  output.OpenOutputDevice("0");
+  output.StartPage(66);
+  for (const char* text : {"a", "b", "c"}) output.PrintText(1, text, 1);
+  output.FinishOutput();
+  EXPECT_EQ(faults.positions, (std::vector<PageState>{{1, 1, 66, 1}}));
+  EXPECT_EQ(env.printers.output(), "a\r\nb");
 }
 
 TEST(PrinterFaults, AbandonIsSeenAfterTheLineThatSendsTheOutput) {
@@ -211,13 +228,11 @@ TEST(PrinterFaults, AbandonIsSeenAfterTheLineThatSendsTheOutput) {
   EXPECT_FALSE(output.AbandonRequested());
   output.PrintText(1, "b", 1);
   EXPECT_TRUE(output.AbandonRequested());
-  // As right after the first line, whose page start failed.
-  EXPECT_EQ(output.page_state(), (PageState{0, 1, 0, 0}));
-  EXPECT_EQ(output.line_buffer(), "a");
+  // Nothing more is sent, not even the page end.
+  output.PrintText(1, "c", 1);
   output.FinishOutput();
-  EXPECT_EQ(env.printers.output(), "a");
-  output.ClearAbandonRequested();
-  EXPECT_FALSE(output.AbandonRequested());
+  EXPECT_EQ(env.printers.output(), "");
+  EXPECT_EQ(env.printers.printer().writes(), 1);
 }
 
 TEST(PrinterFaults, ProgressShowsAfterAHundredMilliseconds) {
@@ -243,43 +258,15 @@ TEST(PrinterFaults, ProgressShowsAfterAHundredMilliseconds) {
   EXPECT_TRUE(faults.faults().empty());
 }
 
-TEST(PrinterFaults, SendWaitingOutputShowsFaultsAtOnce) {
-  PrinterOutputEnv env;
-  env.files.AddFile(kProfilePath, kReadableProfile);
-  env.printers.FailWrite({1, fault::kOutOfPaper, 2, 1});
-  ScriptedFaultHandler faults;
-  PrinterOutput output(env.session, faults);
-  output.OpenOutputDevice("1");
-  output.PrintText(1, "ab", 1);
-  output.SendWaitingOutput();
-  EXPECT_EQ(faults.faults(), std::vector<int>{27});
-  EXPECT_TRUE(output.AbandonRequested());
-  EXPECT_EQ(env.printers.output(), "[P");
-  output.FinishOutput();
-  EXPECT_EQ(env.printers.output(), "[Pab");
-}
-
 TEST(PrinterFaults, DeviceNeverOpenedFailsAsNotOpen) {
   PrinterOutputEnv env;
   ScriptedFaultHandler faults({true});
   PrinterOutput output(env.session, faults);
   output.PrintText(1, "x", 1);
   output.FinishOutput();
+  // One retry, then the abandon.
   EXPECT_EQ(faults.faults(), (std::vector<int>{52, 52}));
   EXPECT_TRUE(output.AbandonRequested());
-}
-
-TEST(PrinterFaults, LongBlankLinesDoNotPileUp) {
-  PrinterOutputEnv env;
-  RetryingFaultHandler faults;
-  PrinterOutput output(env.session, faults);
-  output.OpenOutputDevice("0");
-  for (int i = 0; i < 40; ++i) output.PrintText(30000, "", 1);
-  EXPECT_NE(env.printers.output(), "");
-  output.FinishOutput();
-  std::string line_ends;
-  for (int i = 0; i < 40; ++i) line_ends += "\r\n";
-  EXPECT_EQ(env.printers.output(), line_ends);
 }
 
 // Remembers the size of every write.
@@ -292,7 +279,9 @@ class SizeRecordingPort : public PrinterPort {
     *taken = bytes.size();
     return 0;
   }
+  bool JobGoesOn() const override { return true; }
   int Close() override { return 0; }
+  void Abort() override {}
 
  private:
   std::string* sink_;

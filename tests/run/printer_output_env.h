@@ -30,22 +30,25 @@ struct PrinterOutputEnv : BasicTestSession<ScreenBuffer> {
 class ScriptedFaultHandler : public FaultHandler {
  public:
   explicit ScriptedFaultHandler(std::vector<bool> answers = {}) : answers_(std::move(answers)) {}
-  bool Retry(int fault) override {
+  bool Retry(int fault, std::string_view detail) override {
     faults_.push_back(fault);
+    details_.emplace_back(detail);
     return next_ < answers_.size() && answers_[next_++];
   }
   const std::vector<int>& faults() const { return faults_; }
+  const std::vector<std::string>& details() const { return details_; }
 
  private:
   std::vector<bool> answers_;
   size_t next_ = 0;
   std::vector<int> faults_;
+  std::vector<std::string> details_;
 };
 
 // Retries every fault.
 class RetryingFaultHandler : public FaultHandler {
  public:
-  bool Retry(int fault) override {
+  bool Retry(int fault, std::string_view) override {
     faults_.push_back(fault);
     return true;
   }

@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/files_memory.h"
-#include "platform/printer_port.h"
+#include "platform/printer_memory.h"
 #include "platform/process.h"
 #include "screen/screen_buffer.h"
 #include "session/session.h"
@@ -25,7 +25,7 @@ class RecordingScreen : public ScreenBuffer {
 
 // A screen model that keeps its rows as they were when the program first read the keyboard,
 // that is when it first waited for the user.
-class SnapshotConsole : public ScreenBuffer {
+class SnapshotConsole : public RecordingScreen {
  public:
   std::string ReadKey() override {
     if (rows_.empty()) {

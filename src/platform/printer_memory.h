@@ -1,0 +1,98 @@
+#ifndef ZUL_PLATFORM_PRINTER_MEMORY_H_
+#define ZUL_PLATFORM_PRINTER_MEMORY_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer_port.h"
+
+namespace zul {
+
+// A printer in memory that keeps every job it was sent, and fails on command.
+class MemoryPrinter {
+ public:
+  struct Job {
+    std::string bytes;
+    bool delivered = false;  // closed without a fault
+    bool aborted = false;
+  };
+  // Writes are counted from 1 over all jobs; `times` consecutive writes from `write_number` on
+  // fail with `fault` after taking `bytes_taken` of their bytes. `ends_job`: the failure ends the
+  // job (a command that died, a connection reset), so the next write opens a new one.
+  struct Failure {
+    int write_number = 0;  // 0: never
+    int fault = 0;
+    size_t bytes_taken = 0;
+    int times = 1;
+    bool ends_job = false;
+  };
+  // The first `times` closes fail with `fault`, reporting `detail`.
+  struct CloseFailure {
+    int fault = 0;
+    int times = 0;
+    std::string detail;
+  };
+
+  void FailWrite(Failure failure) { failure_ = failure; }
+  void FailClose(CloseFailure failure) { close_failure_ = std::move(failure); }
+  // The system's error text that failed writes give.
+  void SetFaultCause(std::string cause) { cause_ = std::move(cause); }
+
+  // Every byte that reached the printer, all jobs run together.
+  std::string output() const;
+  const std::vector<Job>& jobs() const { return jobs_; }
+  int writes() const { return writes_; }
+  // Whether a port was aborted (the user abandoned the run).
+  bool aborted() const { return aborted_; }
+
+ private:
+  friend class MemoryPrinterPort;
+  std::vector<Job> jobs_;
+  Failure failure_;
+  CloseFailure close_failure_;
+  std::string cause_;
+  int writes_ = 0;
+  int closes_ = 0;
+  bool aborted_ = false;
+};
+
+class MemoryPrinterPort : public PrinterPort {
+ public:
+  explicit MemoryPrinterPort(MemoryPrinter& printer) : printer_(printer) {}
+  int Write(std::string_view bytes, size_t* taken) override;
+  bool JobGoesOn() const override { return job_open_; }
+  int Close() override;
+  void Abort() override;
+  std::string FaultDetail() const override { return detail_; }
+  std::string FaultCause() const override { return cause_; }
+
+ private:
+  MemoryPrinter& printer_;
+  bool job_open_ = false;
+  std::string detail_;
+  std::string cause_;  // of the last write
+};
+
+// Hands out ports on one MemoryPrinter, and remembers the target asked for.
+class MemoryPrinterDevices : public PrinterDevices {
+ public:
+  std::unique_ptr<PrinterPort> Open(const DeviceTarget& target) override {
+    opened_ = target;
+    return std::make_unique<MemoryPrinterPort>(printer_);
+  }
+  MemoryPrinter& printer() { return printer_; }
+  void FailWrite(MemoryPrinter::Failure failure) { printer_.FailWrite(failure); }
+  void SetFaultCause(std::string cause) { printer_.SetFaultCause(std::move(cause)); }
+  std::string output() const { return printer_.output(); }
+  const DeviceTarget& opened() const { return opened_; }
+
+ private:
+  MemoryPrinter printer_;
+  DeviceTarget opened_;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_PLATFORM_PRINTER_MEMORY_H_
