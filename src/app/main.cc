@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   zul::PosixEnvironment env;
   zul::PosixFileSystem files;
   zul::SteadyClock clock;
-  std::unique_ptr<zul::SystemConsole> console = zul::MakeConsole(clock);
+  std::unique_ptr<zul::SystemConsole> console = zul::MakeConsole(clock, env);
   zul::PosixProcessRunner spawner;
   zul::ConsoleProcessRunner processes(spawner, *console);
   zul::PosixPrinterDevices printers;

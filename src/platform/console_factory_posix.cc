@@ -5,12 +5,20 @@
 #include "platform/charset_posix.h"
 #include "platform/headless_console_posix.h"
 #include "platform/terminal_console_posix.h"
+#include "platform/terminfo_posix.h"
 
 namespace zul {
 
-std::unique_ptr<SystemConsole> MakeConsole(Clock& clock) {
+std::unique_ptr<SystemConsole> MakeConsole(Clock& clock, const Environment& env) {
   TerminalCharset charset = BuildTerminalCharset(LocaleCodeset());
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    // A terminal that cannot place the cursor gets lines, as without a terminal, but its user
+    // answers with keys.
+    if (!TerminalCanAddressCursor(env)) {
+      return std::make_unique<HeadlessConsole>(clock, std::move(charset), STDIN_FILENO,
+                                               STDERR_FILENO,
+                                               HeadlessConsole::KeySource::kUserTerminal);
+    }
     std::unique_ptr<TerminalConsole> terminal =
         TerminalConsole::Open(clock, charset, STDIN_FILENO, STDOUT_FILENO);
     if (terminal) return terminal;

@@ -4,14 +4,16 @@
 #include <memory>
 
 #include "platform/clock.h"
+#include "platform/environment.h"
 #include "platform/system_console.h"
 
 namespace zul {
 
-// The console for this process: the terminal when standard input and output both are one;
-// otherwise the headless console, with keys from standard input and messages on standard error.
+// The console for this process: the terminal when standard input and output both are one and
+// its type ($TERM in `env`) can place the cursor; otherwise the headless console, with messages
+// on standard error and keys from standard input (from the terminal itself when there is one).
 // Text is shown in the character set of the environment's locale. `clock` must outlive it.
-std::unique_ptr<SystemConsole> MakeConsole(Clock& clock);
+std::unique_ptr<SystemConsole> MakeConsole(Clock& clock, const Environment& env);
 
 }  // namespace zul
 

@@ -8,10 +8,17 @@
 namespace zul {
 
 HeadlessConsole::HeadlessConsole(Clock& clock, TerminalCharset charset, int input_fd,
-                                 int message_fd)
+                                 int message_fd, KeySource keys)
     : charset_(std::move(charset)),
-      input_(clock, charset_, UsableInput(input_fd)),
+      modes_(keys == KeySource::kUserTerminal ? TakeKeys(input_fd, message_fd) : nullptr),
+      input_(clock, charset_, modes_ ? input_fd : UsableInput(input_fd)),
       message_fd_(message_fd) {}
+
+std::unique_ptr<TerminalModes> HeadlessConsole::TakeKeys(int fd, int message_fd) {
+  auto modes = std::make_unique<TerminalModes>(fd, message_fd, TerminalModes::Use::kLines);
+  if (!modes->taken()) return nullptr;
+  return modes;
+}
 
 int HeadlessConsole::UsableInput(int fd) {
   struct stat status;

@@ -47,6 +47,7 @@ struct SharedState {
   volatile sig_atomic_t mouse_on = 0;
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
+  volatile sig_atomic_t lines = 0;  // keys only: no mode strings
   // A byte here wakes a wait that began before a handler set one of the flags above.
   int wake_read = -1;
   int wake_write = -1;
@@ -70,7 +71,7 @@ void GiveBack() {
   shared.active = 0;
   if (shared.mouse_on) WriteAll(kModes.mouse_off);
   if (shared.keyboard_on) WriteAll(kModes.keyboard_off);
-  WriteAll(kModes.leave);
+  if (!shared.lines) WriteAll(kModes.leave);
   tcsetattr(shared.input_fd, TCSANOW, &shared.saved);
 }
 
@@ -127,6 +128,17 @@ void OnResize(int) {
   errno = saved_errno;
 }
 
+void MakeRaw(termios& raw) {
+  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                        IXON | IXOFF | IXANY);
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+}
+
 void Install(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -137,20 +149,20 @@ void Install(int signal_number, void (*handler)(int), int flags) {
 
 }  // namespace
 
-TerminalModes::TerminalModes(int input_fd, int output_fd) : output_fd_(output_fd) {
+TerminalModes::TerminalModes(int input_fd, int output_fd, Use use) : output_fd_(output_fd) {
   if (shared.input_fd >= 0 || tcgetattr(input_fd, &shared.saved) != 0) return;
   taken_ = true;
   shared.input_fd = input_fd;
   shared.output_fd = output_fd;
+  shared.lines = use == Use::kLines;
   termios raw = shared.saved;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
-                                        IXON | IXOFF | IXANY);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
+  if (use == Use::kLines) {
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+  } else {
+    MakeRaw(raw);
+  }
   shared.raw = raw;
 
   for (int signal_number : kIgnoredSignals) Install(signal_number, SIG_IGN, 0);
@@ -183,6 +195,7 @@ TerminalModes::~TerminalModes() {
   }
   shared.keyboard_on = 0;
   shared.mouse_on = 0;
+  shared.lines = 0;
   shared.input_fd = shared.output_fd = -1;
   if (shared.wake_read >= 0) {
     close(shared.wake_read);

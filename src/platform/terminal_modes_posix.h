@@ -12,9 +12,14 @@ namespace zul {
 // again and asks for a repaint. Only one object may exist at a time.
 class TerminalModes {
  public:
+  // kFullScreen: as above. kLines, for a terminal that cannot place the cursor: only keys change
+  // (no echo, no line editing, no signals from keys); output stays as the terminal had it and no
+  // mode string is ever written.
+  enum class Use { kFullScreen, kLines };
+
   // Takes the terminal that `input_fd` reads; mode strings go to `output_fd`. taken() is false
   // when `input_fd` is not a terminal; then nothing was changed.
-  TerminalModes(int input_fd, int output_fd);
+  TerminalModes(int input_fd, int output_fd, Use use = Use::kFullScreen);
   // Gives the terminal back: modes switched on are switched off in reverse order, the saved
   // terminal settings and signal handling are restored.
   ~TerminalModes();

@@ -429,5 +429,41 @@ TEST(PrintFault, NetworkPrinterComingOnLineGetsTheListingOnce) {
   }
 }
 
+// A terminal that cannot place the cursor gets the log lines and nothing else, no escape sequence
+// at all, and its user answers with keys, which are not echoed.
+TEST(PrintFault, TerminalWithoutCursorControlGetsLinesAndKeys) {
+  const std::string kLine =
+      "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. "
+      "(No space left on device) - a key tries again, Esc abandons\r\n";
+  for (const char* term : {"TERM=dumb", "TERM=no-such-terminal-type"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    PrepareSession(dir, "/dev/full", SmallListing());
+    PtySession::Options options;
+    options.argv = {ZULPRINT_BIN};
+    options.env = Environment(dir);
+    for (std::string& entry : options.env) {
+      if (entry.starts_with("TERM=")) entry = term;
+    }
+    PtySession session(options);
+    const termios before = session.Modes();
+    session.Start();
+    ASSERT_TRUE(session.WaitFor([&] { return session.output() == kLine; })) << session.output();
+    session.Send("x");
+    ASSERT_TRUE(session.WaitFor([&] { return session.output() == kLine + kLine; }))
+        << session.output();
+    session.Send("\x1b");
+    const int status = session.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(
+        session.output(),
+        kLine + kLine + "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\r\n");
+    const termios after = session.Modes();
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_EQ(dir.Read("mail.marker"), "sent\n");
+  }
+}
+
 }  // namespace
 }  // namespace zul::testing

@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   zul::PosixEnvironment env;
   zul::PosixFileSystem files;
   zul::SteadyClock clock;
-  std::unique_ptr<zul::SystemConsole> console = zul::MakeConsole(clock);
+  std::unique_ptr<zul::SystemConsole> console = zul::MakeConsole(clock, env);
   zul::PosixProcessRunner spawner;
   zul::ConsoleProcessRunner processes(spawner, *console);
   zul::MemoryPrinterDevices printers;

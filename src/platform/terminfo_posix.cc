@@ -1,0 +1,46 @@
+#include "platform/terminfo_posix.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/terminfo.h"
+
+namespace zul {
+namespace {
+
+// An entry is at most 32 KiB; anything larger is not one.
+constexpr size_t kMaxEntry = 64 * 1024;
+
+// The file's contents, up to kMaxEntry bytes; false when it cannot be opened.
+bool ReadEntry(const std::string& path, std::string* contents) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return false;
+  contents->assign(kMaxEntry, '\0');
+  size_t filled = 0;
+  while (filled < kMaxEntry) {
+    const ssize_t got = ::read(fd, contents->data() + filled, kMaxEntry - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  ::close(fd);
+  contents->resize(filled);
+  return true;
+}
+
+}  // namespace
+
+bool TerminalCanAddressCursor(const Environment& env) {
+  const std::string term = env.Get("TERM");
+  for (const std::string& path :
+       TerminfoCandidates(term, env.Get("TERMINFO"), env.Get("HOME"), env.Get("TERMINFO_DIRS"))) {
+    std::string entry;
+    if (ReadEntry(path, &entry)) return TerminfoHasCursorAddress(entry);
+  }
+  return false;
+}
+
+}  // namespace zul
