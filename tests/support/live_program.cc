@@ -14,6 +14,7 @@ namespace zul::testing {
 
 LiveProgram::LiveProgram(const Options& options) {
   std::vector<std::string> texts{options.program};
+  texts.insert(texts.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& text : texts) argv.push_back(text.data());
   argv.push_back(nullptr);

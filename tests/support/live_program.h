@@ -17,6 +17,7 @@ class LiveProgram {
  public:
   struct Options {
     std::string program;
+    std::vector<std::string> arguments;    // after the program name
     std::vector<std::string> environment;  // "NAME=value", the whole environment
     std::string working_dir;
     std::string stderr_path = "/dev/null";
