@@ -1,4 +1,4 @@
-#include "screen/scan_codes.h"
+#include "console/scan_codes.h"
 
 namespace zul {
 

@@ -1,9 +1,9 @@
-#ifndef ZUL_SCREEN_VIEW_PLACEMENT_H_
-#define ZUL_SCREEN_VIEW_PLACEMENT_H_
+#ifndef ZUL_CONSOLE_VIEW_PLACEMENT_H_
+#define ZUL_CONSOLE_VIEW_PLACEMENT_H_
 
 #include <vector>
 
-#include "screen/renderer.h"
+#include "console/renderer.h"
 
 namespace zul {
 
@@ -27,4 +27,4 @@ ViewOffsets PlaceView(const std::vector<WindowArea>& windows, TerminalSize size)
 
 }  // namespace zul
 
-#endif  // ZUL_SCREEN_VIEW_PLACEMENT_H_
+#endif  // ZUL_CONSOLE_VIEW_PLACEMENT_H_

@@ -1,4 +1,4 @@
-#include "screen/view_placement.h"
+#include "console/view_placement.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
-#ifndef ZUL_RUN_PRINT_SETTINGS_H_
-#define ZUL_RUN_PRINT_SETTINGS_H_
+#ifndef ZUL_SETTINGS_PRINT_SETTINGS_H_
+#define ZUL_SETTINGS_PRINT_SETTINGS_H_
 
 #include <cstdint>
 #include <string>
@@ -18,4 +18,4 @@ PrintSettings LoadPrintSettings(FileSystem& files, const std::string& terminal_d
 
 }  // namespace zul
 
-#endif  // ZUL_RUN_PRINT_SETTINGS_H_
+#endif  // ZUL_SETTINGS_PRINT_SETTINGS_H_

@@ -1,4 +1,4 @@
-#include "screen/renderer.h"
+#include "console/renderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#ifndef ZUL_SCREEN_RENDERER_H_
-#define ZUL_SCREEN_RENDERER_H_
+#ifndef ZUL_CONSOLE_RENDERER_H_
+#define ZUL_CONSOLE_RENDERER_H_
 
 #include <array>
 #include <string>
 
-#include "screen/screen_buffer.h"
+#include "console/screen_buffer.h"
 
 namespace zul {
 
@@ -45,4 +45,4 @@ std::string RenderFrame(const ScreenFrame* previous, const ScreenFrame& next, Te
 
 }  // namespace zul
 
-#endif  // ZUL_SCREEN_RENDERER_H_
+#endif  // ZUL_CONSOLE_RENDERER_H_

@@ -1,5 +1,5 @@
-#ifndef ZUL_SCREEN_TERMINAL_CHARSET_H_
-#define ZUL_SCREEN_TERMINAL_CHARSET_H_
+#ifndef ZUL_CONSOLE_TERMINAL_CHARSET_H_
+#define ZUL_CONSOLE_TERMINAL_CHARSET_H_
 
 #include <array>
 #include <cstdint>
@@ -32,4 +32,4 @@ inline std::string ShowCp850(const TerminalCharset& charset, std::string_view te
 
 }  // namespace zul
 
-#endif  // ZUL_SCREEN_TERMINAL_CHARSET_H_
+#endif  // ZUL_CONSOLE_TERMINAL_CHARSET_H_

@@ -1,5 +1,5 @@
-#ifndef ZUL_SETTINGS_TEXT_NUMBER_H_
-#define ZUL_SETTINGS_TEXT_NUMBER_H_
+#ifndef ZUL_UTIL_TEXT_NUMBER_H_
+#define ZUL_UTIL_TEXT_NUMBER_H_
 
 #include <cstdint>
 #include <string_view>
@@ -27,4 +27,4 @@ inline int16_t TextToInt16Wrapped(std::string_view text) {
 
 }  // namespace zul
 
-#endif  // ZUL_SETTINGS_TEXT_NUMBER_H_
+#endif  // ZUL_UTIL_TEXT_NUMBER_H_

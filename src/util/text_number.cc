@@ -1,4 +1,4 @@
-#include "settings/text_number.h"
+#include "util/text_number.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "screen/screen_buffer.h"
+#include "console/screen_buffer.h"
 
 #include <algorithm>
 

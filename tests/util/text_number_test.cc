@@ -1,4 +1,4 @@
-#include "settings/text_number.h"
+#include "util/text_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#ifndef ZUL_SCREEN_SCAN_CODES_H_
-#define ZUL_SCREEN_SCAN_CODES_H_
+#ifndef ZUL_CONSOLE_SCAN_CODES_H_
+#define ZUL_CONSOLE_SCAN_CODES_H_
 
 #include <array>
 #include <cstdint>
@@ -45,4 +45,4 @@ int TildeKeyScanCode(int number);
 
 }  // namespace zul
 
-#endif  // ZUL_SCREEN_SCAN_CODES_H_
+#endif  // ZUL_CONSOLE_SCAN_CODES_H_

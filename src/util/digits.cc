@@ -1,18 +1,15 @@
-#include "locale/date_values.h"
+#include "util/digits.h"
 
 #include <cmath>
 #include <cstdio>
+
+#include "util/ascii_text.h"
 
 namespace zul {
 
 std::string PackDigits(std::string_view digits) {
   size_t n = digits.size();
-  size_t start = digits.find_first_not_of(' ');
-  std::string text;
-  if (start != std::string_view::npos) {
-    size_t end = digits.find_last_not_of(' ');
-    text = std::string(digits.substr(start, end - start + 1));
-  }
+  std::string text(TrimBlanks(digits));
   text.insert(0, n - text.size(), '0');
   auto value = [&](size_t k) { return k < n && text[k] >= '0' && text[k] <= '9' ? text[k] - '0' : 0; };
   std::string packed;

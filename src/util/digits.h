@@ -1,5 +1,5 @@
-#ifndef ZUL_LOCALE_DATE_VALUES_H_
-#define ZUL_LOCALE_DATE_VALUES_H_
+#ifndef ZUL_UTIL_DIGITS_H_
+#define ZUL_UTIL_DIGITS_H_
 
 #include <string>
 #include <string_view>
@@ -19,4 +19,4 @@ std::string ZeroPad(double value, int width);
 
 }  // namespace zul
 
-#endif  // ZUL_LOCALE_DATE_VALUES_H_
+#endif  // ZUL_UTIL_DIGITS_H_

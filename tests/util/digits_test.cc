@@ -1,4 +1,4 @@
-#include "locale/date_values.h"
+#include "util/digits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "screen/key_decoder.h"
+#include "console/key_decoder.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "screen/scan_codes.h"
+#include "console/scan_codes.h"
 
 namespace zul {
 namespace {

@@ -1,5 +1,5 @@
-#ifndef ZUL_SCREEN_CONSOLE_H_
-#define ZUL_SCREEN_CONSOLE_H_
+#ifndef ZUL_CONSOLE_CONSOLE_H_
+#define ZUL_CONSOLE_CONSOLE_H_
 
 #include <cstdint>
 #include <string>
@@ -74,4 +74,4 @@ class Console {
 
 }  // namespace zul
 
-#endif  // ZUL_SCREEN_CONSOLE_H_
+#endif  // ZUL_CONSOLE_CONSOLE_H_

@@ -1,7 +1,7 @@
-#include "run/print_settings.h"
+#include "settings/print_settings.h"
 
 #include "settings/profile_reader.h"
-#include "settings/text_number.h"
+#include "util/text_number.h"
 
 namespace zul {
 

@@ -1,12 +1,12 @@
-#ifndef ZUL_SCREEN_SCREEN_BUFFER_H_
-#define ZUL_SCREEN_SCREEN_BUFFER_H_
+#ifndef ZUL_CONSOLE_SCREEN_BUFFER_H_
+#define ZUL_CONSOLE_SCREEN_BUFFER_H_
 
 #include <array>
 #include <cstdint>
 #include <deque>
 #include <string>
 
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace zul {
 
@@ -100,4 +100,4 @@ class ScreenBuffer : public Console {
 
 }  // namespace zul
 
-#endif  // ZUL_SCREEN_SCREEN_BUFFER_H_
+#endif  // ZUL_CONSOLE_SCREEN_BUFFER_H_

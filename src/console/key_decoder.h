@@ -1,13 +1,13 @@
-#ifndef ZUL_SCREEN_KEY_DECODER_H_
-#define ZUL_SCREEN_KEY_DECODER_H_
+#ifndef ZUL_CONSOLE_KEY_DECODER_H_
+#define ZUL_CONSOLE_KEY_DECODER_H_
 
 #include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
 
-#include "screen/console.h"
-#include "screen/terminal_charset.h"
+#include "console/console.h"
+#include "console/terminal_charset.h"
 
 namespace zul {
 
@@ -112,4 +112,4 @@ class KeyDecoder {
 
 }  // namespace zul
 
-#endif  // ZUL_SCREEN_KEY_DECODER_H_
+#endif  // ZUL_CONSOLE_KEY_DECODER_H_
