@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "popup_test.h"
 #include "popups/key_wait.h"
-#include "support/frame_console.h"
-#include "support/test_session.h"
 
 namespace zul {
 namespace {
@@ -31,32 +30,20 @@ std::string Line(const std::string& value, const std::string& op) {
   return kSide + std::string(22 - value.size(), ' ') + value + op + kSide;
 }
 
-class CalculatorTest : public ::testing::Test {
+class CalculatorTest : public testing::PopupTest {
  protected:
   CalculatorTest() {
     session_.settings.TerminalDir = "/term/";
-    // Entries 0..4 told apart by their attribute bytes 0x1F, 0x27, 0x30, 0x40, 0x50.
-    session_.settings.Palette = ParsePalette("15010702000300040005");
-    for (int row = 1; row <= 25; ++row) {
-      console_.MoveCursor(row, 1);
-      console_.WriteText(std::string(80, static_cast<char>('A' + row - 1)));
-    }
+    FillScreen();
     console_.MoveCursor(7, 9);
   }
 
-  void Keys(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) console_.QueueInput({key, {}, 0, 0});
-  }
   // What the waiting screen receives: the hot key, then the typed result.
   std::vector<int16_t> WaitKeys(int count) {
     std::vector<int16_t> keys;
-    for (int i = 0; i < count; ++i) keys.push_back(WaitKey(session_));
+    for (int i = 0; i < count; ++i) keys.push_back(WaitKey(session_.platform.console, session_.keys));
     return keys;
   }
-
-  testing::BasicTestSession<FrameConsole> t_;
-  FrameConsole& console_ = t_.console;
-  Session& session_ = t_.session;
 };
 
 TEST_F(CalculatorTest, AddsOnTheTapeTypesTheResultAndPutsTheScreenBack) {
@@ -93,7 +80,7 @@ TEST_F(CalculatorTest, AddsOnTheTapeTypesTheResultAndPutsTheScreenBack) {
 
 TEST_F(CalculatorTest, ReopensExactlyAsItWasLeft) {
   Keys({kAltX, kLeft, "2", "*", "1", "0", ".", "2", "5", "\x1b"});
-  EXPECT_EQ(WaitKey(session_), 0x2D00);
+  EXPECT_EQ(WaitKey(session_.platform.console, session_.keys), 0x2D00);
   EXPECT_TRUE(session_.keys.TypeAhead.empty());  // Esc types nothing
   const FrameConsole::Frame left = console_.frames.back();
   // Moved from column 1 to column 55, the display showing the number being typed.
@@ -102,7 +89,7 @@ TEST_F(CalculatorTest, ReopensExactlyAsItWasLeft) {
   EXPECT_EQ(left.Row(24).substr(0, 54), std::string(54, 'X'));
 
   Keys({kAltX, "="});
-  WaitKey(session_);
+  WaitKey(session_.platform.console, session_.keys);
   EXPECT_EQ(console_.frames[console_.frames.size() - 2], left);
   EXPECT_EQ(console_.frames.back().Row(24).substr(54), Line("20'5", "  "));
 }
@@ -126,22 +113,21 @@ TEST_F(CalculatorTest, DisplaysFifteenSignificantDigitsAndRefusesDivisionByZero)
 TEST_F(CalculatorTest, OpensTheCalendarWhoseDateIsTypedIn) {
   session_.settings.SystemDate = "\x94\x98\x84\x85";  // 2024-04-05
   Keys({kAltX, "7", kAltX, "+", kAltC, "F", "F"});
-  EXPECT_EQ(WaitKey(session_), 0x2D00);
+  EXPECT_EQ(WaitKey(session_.platform.console, session_.keys), 0x2D00);
   // "5/4/2024  " arrived as keys: 7 + 5, / 4, / then 2024.
   EXPECT_EQ(session_.keys.TypeAhead, "202400");
   const std::string tape = t_.files.Contents(kTape);
   EXPECT_NE(tape.find("7,0,0,\"+\"\r\n5,0,0,\"/\"\r\n4,0,0,\"/\"\r\n"), std::string::npos) << tape;
   EXPECT_TRUE(session_.keys.FromKeys.empty());
   EXPECT_EQ(session_.keys.saved_level, 0);
-  EXPECT_FALSE(session_.keys.calculator_open);
-  EXPECT_FALSE(session_.keys.calendar_open);
+  for (const HotKey& hot_key : session_.keys.hot_keys) EXPECT_FALSE(hot_key.open);
 }
 
 TEST_F(CalculatorTest, ShowsNumbersWithTheUsersCharacters) {
   t_.env.Set("ZULROOT", "/user/");
   t_.files.AddFile("/user/Varo.ini", "[Usuari]\r\nDecCaracter=,\r\nMilCaracter=.\r\n");
   Keys({kAltX, "1", "2", "3", "4", "5", ".", "5", "\x1b"});
-  WaitKey(session_);
+  WaitKey(session_.platform.console, session_.keys);
   EXPECT_EQ(console_.frames.back().Row(24).substr(0, 26), Line("12.345,5", "  "));
 }
 
