@@ -44,7 +44,7 @@ class PrinterStream {
 
   // Inline, into storage that is never zero-filled: every sent line adds several pieces.
   void Add(std::string_view bytes) {
-    if (stopped()) return;
+    if (stopped() || bytes.empty()) return;
     if (capacity_ - size_ < bytes.size()) Grow(bytes.size());
     std::memcpy(buffer_.get() + size_, bytes.data(), bytes.size());
     size_ += bytes.size();
