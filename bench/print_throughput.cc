@@ -27,6 +27,9 @@
 #include <string>
 #include <vector>
 
+#include "child_timing.h"
+#include "throughput_listing.h"
+
 extern char** environ;
 
 namespace {
@@ -35,58 +38,10 @@ namespace {
 constexpr size_t kReadBlock = 256 * 1024;
 constexpr size_t kWriteBlock = 64 * 1024;
 
-struct Timing {
-  double seconds = 0;
-  double cpu_seconds = 0;
-  long peak_kib = 0;
-  int status = -1;
-};
-
-// Writes the command file and the same printed text with LF line ends; returns command lines.
-long Generate(const std::string& folder, double millions) {
-  long target = static_cast<long>(millions * 1e6);
-  std::ofstream commands(folder + "/zulprint.tmp", std::ios::binary);
-  std::ofstream text(folder + "/listing.txt", std::ios::binary);
-  long lines = 0;
-  long printed = 0;
-  char buffer[256];
-  while (lines < target) {
-    commands << "PAGE 66\r\n";
-    ++lines;
-    for (int row = 0; row < 60; ++row) {
-      if (row % 15 == 0) {
-        commands << "*B\r\n";
-        ++lines;
-      }
-      ++printed;
-      int n = std::snprintf(buffer, sizeof buffer, "1,F%06ld,0\r\n16,C%05ld,0\r\n",
-                            printed % 1000000, printed % 977);
-      commands.write(buffer, n);
-      n = std::snprintf(buffer, sizeof buffer, "60,%7ld,%02ld,1\r\n", printed % 99991,
-                        printed % 100);
-      commands.write(buffer, n);
-      lines += 3;
-      n = std::snprintf(buffer, sizeof buffer, "F%06ld        C%05ld%*s%7ld,%02ld\n",
-                        printed % 1000000, printed % 977, 38, "", printed % 99991, printed % 100);
-      text.write(buffer, n);
-    }
-  }
-  return lines;
-}
-
 void WriteSettings(const std::string& folder) {
   std::ofstream(folder + "/VaroTerm.ini") << "[Sistema]\r\nSortida=1\r\n";
   std::ofstream(folder + "/ZULPRINT.INI") << "[Dispositius]\r\nlpt1=printer.out\r\n";
-  std::ofstream cfg(folder + "/Printer.cfg", std::ios::binary);
-  cfg << "ZULPRT 112EP"
-      << " 3\x12\x1bP 3\x12\x1bM 3\x1bP\x0f 3\x1bW\x01 3\x1bW" << '\0' << " 3\x1b-\x01 3\x1b-"
-      << '\0'
-      << " 2\x1b"
-         "E 2\x1b"
-         "F 2\x1b"
-         "4 2\x1b"
-         "5 2\x1b"
-         "2";
+  WriteThroughputProfile(folder);
 }
 
 // The I/O floor: reads `in` in zulprint's blocks and, in step with it, writes `out_bytes` bytes
@@ -119,46 +74,6 @@ int Floor(const char* in, const char* out, long long out_bytes) {
   close(output);
   close(input);
   return 0;
-}
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-Timing Wait(pid_t pid, double start) {
-  Timing timing;
-  struct rusage usage;
-  int status = 0;
-  while (wait4(pid, &status, 0, &usage) < 0) {
-  }
-  timing.seconds = Now() - start;
-  timing.peak_kib = usage.ru_maxrss;
-  timing.cpu_seconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
-                       usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-  timing.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return timing;
-}
-
-// Runs argv with stdin and stdout redirected to files, in `folder`.
-Timing RunHeadless(const std::vector<std::string>& argv, const std::string& folder,
-                   const std::string& in, const std::string& out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  double start = Now();
-  pid_t pid;
-  int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) {
-    std::fprintf(stderr, "cannot start %s\n", args[0]);
-    return {};
-  }
-  return Wait(pid, start);
 }
 
 // Runs zulprint on an 80x25 pseudo-terminal, answering the terminal queries it makes.
@@ -259,8 +174,8 @@ int main(int argc, char** argv) {
   unsetenv("ZULEXE");
   WriteSettings(folder);
   WriteSettings(quarter_folder);
-  long lines = Generate(folder, millions);
-  Generate(quarter_folder, millions / 4);
+  long lines = GenerateThroughputListing(folder, millions);
+  GenerateThroughputListing(quarter_folder, millions / 4);
   double command_mb = std::filesystem::file_size(folder + "/zulprint.tmp") / 1e6;
   double text_mb = std::filesystem::file_size(folder + "/listing.txt") / 1e6;
 

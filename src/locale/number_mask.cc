@@ -98,6 +98,16 @@ std::string FormatNumber(std::string_view mask, double value, char decimal, char
   auto integer_side = [&](int64_t k) { return k < length - after_point; };
   FillState state;
 
+  // The point and the sign positions read the same in both passes.
+  auto show_point_or_sign = [&](char position, char& shown) {
+    if (position == '.') {
+      shown = state.filled ? state.fill : decimal;
+      after_point = 0;
+    } else {
+      shown = negative ? '-' : position == '+' ? '+' : ' ';
+    }
+  };
+
   // First pass, right to left, while digits remain to be placed.
   int64_t x = after_point + digit_count - decimals;
   int64_t k = length;
@@ -130,19 +140,16 @@ std::string FormatNumber(std::string_view mask, double value, char decimal, char
         state = {'*', d == 0};
         --x;
         break;
-      case '.':
-        shown = state.filled ? state.fill : decimal;
-        after_point = 0;
-        break;
       case ',':
         shown = thousands;
         break;
-      case '-':
-        shown = negative ? '-' : ' ';
-        if (after_point > 0) --x;
+      case '.':
+        show_point_or_sign('.', shown);
         break;
+      case '-':
       case '+':
-        shown = negative ? '-' : '+';
+        // The sign positions after the point were counted among its digits.
+        show_point_or_sign(mask[static_cast<size_t>(k - 1)], shown);
         if (after_point > 0) --x;
         break;
       default:
@@ -200,14 +207,9 @@ std::string FormatNumber(std::string_view mask, double value, char decimal, char
         shown = state.fill ? state.fill : thousands;
         break;
       case '.':
-        shown = state.filled ? state.fill : decimal;
-        after_point = 0;
-        break;
       case '-':
-        shown = negative ? '-' : ' ';
-        break;
       case '+':
-        shown = negative ? '-' : '+';
+        show_point_or_sign(mask[static_cast<size_t>(k - 1)], shown);
         break;
       default:
         break;

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace zul {
 namespace {
 
@@ -15,27 +11,6 @@ namespace {
 constexpr size_t kFirstChunk = 16 * 1024;
 constexpr size_t kLargestChunk = 256 * 1024;
 constexpr char kEndOfFile = 26;
-
-// The first CR or LF in [begin, end), or end. Command lines are short: one look at 16 bytes
-// usually finds the end, where searching for CR and LF apart would pass the line twice.
-const char* FindLineEnd(const char* begin, const char* end) {
-  const char* p = begin;
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
-  while (end - p >= 16) {
-    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    int ends =
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
-    if (ends != 0) return p + __builtin_ctz(static_cast<unsigned>(ends));
-    p += 16;
-  }
-#endif
-  for (; p < end; ++p) {
-    if (*p == '\r' || *p == '\n') return p;
-  }
-  return end;
-}
 
 }  // namespace
 
@@ -96,7 +71,7 @@ bool LineReader::SkipRestOfLine() {
   return true;
 }
 
-bool LineReader::ReadLine(std::string_view* line) {
+bool LineReader::ReadLineSlow(std::string_view* line) {
   if (!ReadUncut(line)) return false;
   // A line end may turn up just past the limit.
   if (line->size() > kMaxLine) *line = line->substr(0, kMaxLine);

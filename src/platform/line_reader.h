@@ -8,7 +8,32 @@
 
 #include "platform/files.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zul {
+
+// The first CR or LF in [begin, end), or end. Command lines are short: one look at 16 bytes
+// usually finds the end, where searching for CR and LF apart would pass the line twice.
+inline const char* FindLineEnd(const char* begin, const char* end) {
+  const char* p = begin;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  while (end - p >= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    int ends =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (ends != 0) return p + __builtin_ctz(static_cast<unsigned>(ends));
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == '\r' || *p == '\n') return p;
+  }
+  return end;
+}
 
 // Splits a byte stream into lines. A CR, a CR LF and a lone LF each end a line; a byte 26
 // (Ctrl-Z) ends the data, and nothing after it is read. A last line without a line end is still a
@@ -26,7 +51,21 @@ class LineReader {
 
   // Points `line` at the next line, without its line end; the text stays valid until the next
   // read. Returns false at the end of the data.
-  bool ReadLine(std::string_view* line);
+  bool ReadLine(std::string_view* line) {
+    // The usual case, inline: the whole line and the byte after its end are in the buffer.
+    if (!skipping_ && pos_ < size_) {
+      const char* begin = Data() + pos_;
+      const char* end = Data() + size_;
+      const char* stop = FindLineEnd(begin, end);
+      size_t length = static_cast<size_t>(stop - begin);
+      if (end - stop >= 2 && length <= kMaxLine) {
+        pos_ += length + 1 + (stop[0] == '\r' && stop[1] == '\n');
+        *line = std::string_view(begin, length);
+        return true;
+      }
+    }
+    return ReadLineSlow(line);
+  }
   // The same, copied into `line`.
   bool ReadLine(std::string* line);
   bool AtEnd();
@@ -34,6 +73,7 @@ class LineReader {
  private:
   // Reads more data after what is buffered, dropping what was consumed; false at the end.
   bool Fill();
+  bool ReadLineSlow(std::string_view* line);
   // ReadLine before the cut to kMaxLine.
   bool ReadUncut(std::string_view* line);
   // Drops the rest of a cut line, its line end included; false at the end of the data.

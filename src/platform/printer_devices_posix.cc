@@ -557,6 +557,9 @@ std::unique_ptr<PrinterPort> PosixPrinterDevices::Open(const DeviceTarget& targe
   std::unique_ptr<JobPort> port;
   switch (target.kind) {
     case DeviceTarget::Kind::kPath:
+    // Drawing pages is the caller's work (see rendered_port.h); here they are only a file.
+    case DeviceTarget::Kind::kPdf:
+    case DeviceTarget::Kind::kPng:
       port = std::make_unique<PathPort>(target.path, target.timeout_seconds);
       break;
     case DeviceTarget::Kind::kCommand:

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/fault.h"
+#include "platform/page_canvas.h"
 
 namespace zul {
 
@@ -52,12 +53,14 @@ class PrinterPort {
 
 // Where a printer device name leads on this machine.
 struct DeviceTarget {
-  enum class Kind { kPath, kCommand, kSocket };
+  enum class Kind { kPath, kCommand, kSocket, kPdf, kPng };
   Kind kind = Kind::kPath;
-  std::string path;          // kPath: a device or file; kCommand: the command line
+  std::string path;          // kPath: a device or file; kCommand: the command line;
+                             // kPdf, kPng: a file
   std::string host;          // kSocket
   std::string port;          // kSocket
   int timeout_seconds = 30;  // no progress for this long: the printer does not answer
+  Paper paper = Paper::kA4;  // kPdf, kPng
 };
 
 // Opens printer devices. Never returns null: a device that cannot be opened still gives a port,

@@ -22,6 +22,27 @@ bool PrintsAfterSend(const PrintSettings& settings, std::string_view field) {
   return settings.PrtTambe != 0 || settings.PerCorreu == 0 || field.empty();
 }
 
+// A command line other than SEND, while printing is on.
+void HandleCommand(const CommandLine& command, PrinterOutput& output, int16_t& last_column) {
+  switch (command.kind) {
+    case CommandLine::Kind::kPage:
+      output.StartPage(command.page_length);
+      break;
+    case CommandLine::Kind::kAttribute:
+      output.AttrCommand(command.letters);
+      break;
+    case CommandLine::Kind::kJus:
+      if (command.sets_fill) output.SetFill(command.fill_width, command.fill_text);
+      break;
+    case CommandLine::Kind::kData:
+      if (command.has_column) last_column = command.column;
+      output.PrintText(last_column, command.text, command.count);
+      break;
+    default:
+      break;
+  }
+}
+
 // The log line that tells how the run ended.
 std::string Summary(const PrinterOutput& output, const FaultLogger& log) {
   RunSummary summary;
@@ -53,35 +74,30 @@ bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status
   }
   LineReader commands(*source, LineReader::Reads::kLargeBlocks);
   std::string_view line;
+  uint64_t sendings = output.sendings();
   while (commands.ReadLine(&line)) {
-    CommandLine command = ParseCommandLine(line);
-    if (command.kind == CommandLine::Kind::kSend) {
-      print_enabled = PrintsAfterSend(session.print, command.send_field);
-      continue;
+    // Nearly every line is a data line starting with its column: straight to the text.
+    if (print_enabled && !line.empty() && static_cast<unsigned char>(line[0] - '0') <= 9) {
+      DataLine data = ParseDataLine(line);
+      if (data.has_column) last_column = data.column;
+      output.PrintText(last_column, data.text, data.count);
+    } else {
+      CommandLine command = ParseCommandLine(line);
+      if (command.kind == CommandLine::Kind::kSend) {
+        print_enabled = PrintsAfterSend(session.print, command.send_field);
+        continue;
+      }
+      if (!print_enabled) continue;
+      HandleCommand(command, output, last_column);
     }
-    if (!print_enabled) continue;
-    switch (command.kind) {
-      case CommandLine::Kind::kPage:
-        output.StartPage(command.page_length);
-        break;
-      case CommandLine::Kind::kAttribute:
-        output.AttrCommand(command.letters);
-        break;
-      case CommandLine::Kind::kJus:
-        if (command.sets_fill) output.SetFill(command.fill_width, command.fill_text);
-        break;
-      case CommandLine::Kind::kData:
-        if (command.has_column) last_column = command.column;
-        output.PrintText(last_column, command.text, command.count);
-        break;
-      default:
-        break;
-    }
-    // Buffered output may bring a fault to light only at a later line; the run ends (or starts
-    // again) there.
-    if (output.AbandonRequested() || output.RestartNeeded()) break;
+    // Faults come to light, and the counters change on the screen, only when output is sent:
+    // the run ends (or starts again) at the line that sent it.
+    if (output.sendings() == sendings) continue;
+    sendings = output.sendings();
+    if (output.AbandonRequested() || output.RestartNeeded()) return true;
     status.ShowCounters(output.page_state());
   }
+  status.ShowCounters(output.page_state());
   return true;
 }
 

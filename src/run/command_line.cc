@@ -35,50 +35,6 @@ void ParseJus(std::string_view argument, CommandLine* command) {
   command->fill_text = rest.substr(0, rest.find('\\'));
 }
 
-// A number as command files almost always write it: one to four digits filling the whole field,
-// which needs no rounding or clamping. Anything else goes through the general rule.
-int16_t FieldNumber(const char* begin, const char* end) {
-  size_t size = static_cast<size_t>(end - begin);
-  if (size == 0 || size > 4) return TextToInt16(std::string_view(begin, size));
-  int value = 0;
-  for (const char* p = begin; p < end; ++p) {
-    unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
-    if (digit > 9) return TextToInt16(std::string_view(begin, size));
-    value = value * 10 + static_cast<int>(digit);
-  }
-  return static_cast<int16_t>(value);
-}
-
-void ParseData(std::string_view line, CommandLine* command) {
-  const char* begin = line.data();
-  const char* end = begin + line.size();
-  // The usual column, a few digits right up to the first comma, is read as it is passed.
-  const char* first = begin;
-  int column = 0;
-  while (first < end && first - begin < 4 && static_cast<unsigned char>(*first - '0') <= 9) {
-    column = column * 10 + (*first++ - '0');
-  }
-  if (first < end && *first == ',' && first > begin) {
-    command->column = static_cast<int16_t>(column);
-  } else {
-    first = static_cast<const char*>(std::memchr(begin, ',', line.size()));
-    if (first != nullptr) command->column = TextToInt16(std::string_view(begin, first - begin));
-  }
-  command->has_column = first != nullptr;
-  const char* rest = first != nullptr ? first + 1 : begin;
-  // The count follows the last comma: the text may hold commas of its own.
-  const char* last = end;
-  while (last > rest && last[-1] != ',') --last;
-  if (last == rest) {
-    // No count given: the whole rest is the text of an ordinary line.
-    command->text = std::string_view(rest, static_cast<size_t>(end - rest));
-    command->count = 1;
-    return;
-  }
-  command->text = std::string_view(rest, static_cast<size_t>(last - 1 - rest));
-  command->count = FieldNumber(last, end);
-}
-
 }  // namespace
 
 CommandLine ParseCommandLine(std::string_view line) {
@@ -86,19 +42,6 @@ CommandLine ParseCommandLine(std::string_view line) {
   if (line.empty()) return command;
   size_t keyword_end = 0;
   switch (line.front()) {
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-      command.kind = CommandLine::Kind::kData;
-      ParseData(line, &command);
-      return command;
     case ' ':
     case 'S':
     case 's':
@@ -138,9 +81,27 @@ CommandLine ParseCommandLine(std::string_view line) {
   }
   if (line.find_first_not_of(' ') != std::string_view::npos) {
     command.kind = CommandLine::Kind::kData;
-    ParseData(line, &command);
+    DataLine data = ParseDataLine(line);
+    command.has_column = data.has_column;
+    command.column = data.column;
+    command.text = data.text;
+    command.count = data.count;
   }
   return command;
 }
+
+namespace command_line_detail {
+
+int16_t FieldNumber(const char* begin, const char* end) {
+  return TextToInt16(std::string_view(begin, static_cast<size_t>(end - begin)));
+}
+
+const char* FirstComma(const char* begin, const char* end, int16_t* column) {
+  const char* comma = static_cast<const char*>(std::memchr(begin, ',', end - begin));
+  if (comma != nullptr) *column = FieldNumber(begin, comma);
+  return comma;
+}
+
+}  // namespace command_line_detail
 
 }  // namespace zul

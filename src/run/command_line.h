@@ -26,6 +26,71 @@ struct CommandLine {
 
 CommandLine ParseCommandLine(std::string_view line);
 
+// The fields of a data line (a line holding a character other than a blank, of no other form).
+// A line that starts with a digit is always one, so the reader passes such lines straight here.
+struct DataLine {
+  bool has_column = false;  // false when the line holds no comma (last column used)
+  int16_t column = 0;
+  int16_t count = 0;
+  std::string_view text;
+};
+inline DataLine ParseDataLine(std::string_view line);
+
+namespace command_line_detail {
+
+// The general number rule, for fields that are not a few plain digits.
+int16_t FieldNumber(const char* begin, const char* end);
+// The first comma of [begin, end), the column read before it; null when there is none.
+const char* FirstComma(const char* begin, const char* end, int16_t* column);
+
+// A number as command files almost always write it: one to four digits filling the whole field,
+// which needs no rounding or clamping. Anything else goes through the general rule.
+inline int16_t PlainFieldNumber(const char* begin, const char* end) {
+  if (end - begin == 0 || end - begin > 4) return FieldNumber(begin, end);
+  int value = 0;
+  for (const char* p = begin; p < end; ++p) {
+    unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit > 9) return FieldNumber(begin, end);
+    value = value * 10 + static_cast<int>(digit);
+  }
+  return static_cast<int16_t>(value);
+}
+
+}  // namespace command_line_detail
+
+// Inline: it runs for nearly every line of a listing.
+inline DataLine ParseDataLine(std::string_view line) {
+  using namespace command_line_detail;
+  DataLine data;
+  const char* begin = line.data();
+  const char* end = begin + line.size();
+  // The usual column, a few digits right up to the first comma, is read as it is passed.
+  const char* first = begin;
+  int column = 0;
+  while (first < end && first - begin < 4 && static_cast<unsigned char>(*first - '0') <= 9) {
+    column = column * 10 + (*first++ - '0');
+  }
+  if (first < end && *first == ',' && first > begin) {
+    data.column = static_cast<int16_t>(column);
+  } else {
+    first = FirstComma(begin, end, &data.column);
+  }
+  data.has_column = first != nullptr;
+  const char* rest = first != nullptr ? first + 1 : begin;
+  // The count follows the last comma: the text may hold commas of its own.
+  const char* last = end;
+  while (last > rest && last[-1] != ',') --last;
+  if (last == rest) {
+    // No count given: the whole rest is the text of an ordinary line.
+    data.text = std::string_view(rest, static_cast<size_t>(end - rest));
+    data.count = 1;
+    return data;
+  }
+  data.text = std::string_view(rest, static_cast<size_t>(last - 1 - rest));
+  data.count = PlainFieldNumber(last, end);
+  return data;
+}
+
 }  // namespace zul
 
 #endif  // ZUL_RUN_COMMAND_LINE_H_

@@ -16,6 +16,8 @@ constexpr int kDefaultWait = 30;
 constexpr int kLongestWait = 1000000;
 constexpr std::string_view kSocketScheme = "socket://";
 constexpr char kDefaultPrinterPort[] = "9100";
+constexpr std::string_view kPdfScheme = "pdf:";
+constexpr std::string_view kPngScheme = "png:";
 
 // Values written by hand may carry tabs as well as blanks around them.
 constexpr std::string_view kBlanksAndTabs = " \t";
@@ -49,6 +51,19 @@ void SplitHostAndPort(std::string_view address, DeviceTarget* target) {
   }
   target->host = std::string(host);
   target->port = port.empty() ? kDefaultPrinterPort : std::string(port);
+}
+
+Paper PaperOf(FileSystem& files, const std::string& profile) {
+  std::string paper = ReadProfileString(files, profile, kSection, "Paper");
+  return EqualIgnoringAsciiCase(TrimBlanks(paper, kBlanksAndTabs), "Letter") ? Paper::kLetter
+                                                                              : Paper::kA4;
+}
+
+// A path as the platform opens it: a relative one starts in the terminal folder.
+std::string FilePath(FileSystem& files, const std::string& terminal_dir, std::string_view value) {
+  std::string path(value);
+  if (path.empty() || path.front() != '/') path = terminal_dir + path;
+  return files.Resolve(path);
 }
 
 int WaitSeconds(FileSystem& files, const std::string& profile) {
@@ -88,11 +103,15 @@ DeviceTarget MapDevice(FileSystem& files, const std::string& terminal_dir,
   } else if (StartsWithIgnoringCase(value, kSocketScheme)) {
     target.kind = DeviceTarget::Kind::kSocket;
     SplitHostAndPort(value.substr(kSocketScheme.size()), &target);
+  } else if (StartsWithIgnoringCase(value, kPdfScheme) || StartsWithIgnoringCase(value, kPngScheme)) {
+    target.kind = StartsWithIgnoringCase(value, kPdfScheme) ? DeviceTarget::Kind::kPdf
+                                                            : DeviceTarget::Kind::kPng;
+    target.path = FilePath(files, terminal_dir,
+                           TrimBlanks(value.substr(kPdfScheme.size()), kBlanksAndTabs));
+    target.paper = PaperOf(files, profile);
   } else {
     target.kind = DeviceTarget::Kind::kPath;
-    std::string path(value);
-    if (path.front() != '/') path = terminal_dir + path;
-    target.path = files.Resolve(path);
+    target.path = FilePath(files, terminal_dir, value);
   }
   return target;
 }
@@ -108,6 +127,10 @@ std::string DescribeTarget(const DeviceTarget& target) {
       return std::string(kSocketScheme) + (bracket ? "[" + target.host + "]" : target.host) + ":" +
              target.port;
     }
+    case DeviceTarget::Kind::kPdf:
+      return std::string(kPdfScheme) + target.path;
+    case DeviceTarget::Kind::kPng:
+      return std::string(kPngScheme) + target.path;
   }
   return target.path;
 }

@@ -3,8 +3,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
+
+#include "run/line_text.h"
 
 namespace zul {
 
@@ -25,12 +28,30 @@ class PrintedLine {
   // The line without its trailing blanks: what is sent.
   std::string_view shown() const { return {data_.get(), shown_}; }
 
-  void AppendBlanks(size_t count);
+  void AppendBlanks(size_t count) {
+    count = Room(count);
+    // Sixteen at a time, the last ones reaching into the slack: cheaper than a call for the few
+    // blanks a column usually asks for.
+    static constexpr char kBlanks[kSlack + 1] = "                ";
+    char* to = data_.get() + size_;
+    for (size_t i = 0; i < count; i += kSlack) std::memcpy(to + i, kBlanks, kSlack);
+    size_ += count;
+  }
   // A list of markers, as ModeMarkers keeps them.
-  void AppendMarkers(std::string_view markers);
+  void AppendMarkers(std::string_view markers) {
+    if (!markers.empty()) AddMarkers(markers);
+  }
   // Text from a data line: bytes 0..31, 127 and 255 become blanks as they are copied, so that no
   // text byte can start a marker.
-  void AppendText(std::string_view text);
+  void AppendText(std::string_view text) {
+    size_t count = Room(text.size());
+    auto* to = reinterpret_cast<unsigned char*>(data_.get() + size_);
+    CopyBlanked(reinterpret_cast<const unsigned char*>(text.data()), to, count);
+    size_t last = count;
+    while (last > 0 && to[last - 1] == ' ') --last;
+    if (last > 0) shown_ = size_ + last;
+    size_ += count;
+  }
   // Bytes taken as they are (a fill pattern): a byte 0 among them starts a marker.
   void AppendRaw(std::string_view bytes);
   void Clear();
@@ -45,12 +66,14 @@ class PrintedLine {
  private:
   // Room for this many more bytes before kMaxLine; the rest is cut.
   size_t Room(size_t wanted) const { return wanted < kMaxLine - size_ ? wanted : kMaxLine - size_; }
+  void AddMarkers(std::string_view markers);
   void NoteZeros(size_t begin);
   void NoteZero(size_t at);
 
   static constexpr size_t kMaxKept = 16;
+  static constexpr size_t kSlack = 16;  // writable bytes past kMaxLine
 
-  std::unique_ptr<char[]> data_;  // kMaxLine bytes, never zero-filled
+  std::unique_ptr<char[]> data_;  // kMaxLine + kSlack bytes, never zero-filled
   size_t size_ = 0;
   size_t shown_ = 0;
   // Where the bytes 0 stand, while there are at most kMaxKept; past that the walk looks.

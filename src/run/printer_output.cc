@@ -6,6 +6,7 @@
 #include "run/line_text.h"
 #include "run/output_device.h"
 #include "run/printer_profile.h"
+#include "run/rendered_port.h"
 
 namespace zul {
 namespace {
@@ -31,7 +32,9 @@ void PrinterOutput::OpenOutputDevice(std::string_view setting) {
   page_.page = 0;
   device_name_ = DeviceName(device_code_);
   device_target_ = MapDevice(session_.platform.files, session_.settings.TerminalDir, device_name_);
-  stream_.Attach(session_.platform.printers.Open(device_target_), watch_);
+  stream_.Attach(OpenPrinterPort(session_.platform.printers, session_.platform.files,
+                                 session_.settings.TerminalDir, device_target_, device_code_),
+                 watch_);
 }
 
 void PrinterOutput::Restart() {

@@ -67,6 +67,8 @@ class PrinterOutput {
   bool AbandonRequested() const { return stream_.abandoned(); }
   void ClearAbandonRequested() { stream_.ClearAbandoned(); }
   bool RestartNeeded() const { return stream_.restart_needed(); }
+  // Changes whenever waiting output was sent: faults and new counters can show only then.
+  uint64_t sendings() const { return stream_.sendings(); }
   // Back to the state after OpenOutputDevice, on the same device, for the listing's new job.
   void Restart();
 

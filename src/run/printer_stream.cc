@@ -15,23 +15,19 @@ void PrinterStream::Attach(std::unique_ptr<PrinterPort> port, WaitWatch* watch) 
   last_flush_ = clock_.NowMillis();
 }
 
-void PrinterStream::BeginLine(const PageState& before) {
-  if (stopped()) return;
-  // A line that sent nothing holds no byte that could fail.
-  if (!lines_.empty() && lines_.back().begin == buffer_.size()) lines_.pop_back();
-  lines_.push_back(LineMark{buffer_.size(), before});
+void PrinterStream::Grow(size_t more) {
+  // Room for a whole write and a line beyond it, so that growing is rare.
+  size_t capacity = std::max({capacity_ * 2, size_ + more, kMaxWrite + kMaxWrite / 4});
+  std::unique_ptr<char[]> grown(new char[capacity]);
+  if (size_ > 0) std::memcpy(grown.get(), buffer_.get(), size_);
+  buffer_ = std::move(grown);
+  capacity_ = capacity;
 }
 
-void PrinterStream::FlushIfDue() {
-  if (buffer_.empty()) return;
-  if (buffer_.size() >= kFlushAt) {
-    Flush();
-    return;
-  }
+void PrinterStream::FlushIfLate() {
   // Reading the clock costs about as much as sending a short line.
-  if (--until_clock_ > 0) return;
   until_clock_ = kClockEvery;
-  if (clock_.NowMillis() - last_flush_ >= kMaxDelayMillis) Flush();
+  if (size_ > 0 && clock_.NowMillis() - last_flush_ >= kMaxDelayMillis) Flush();
 }
 
 int PrinterStream::Write(std::string_view bytes, size_t* taken) {
@@ -45,7 +41,7 @@ int PrinterStream::Write(std::string_view bytes, size_t* taken) {
 }
 
 void PrinterStream::Flush() {
-  std::string_view data = buffer_;
+  std::string_view data(buffer_.get(), size_);
   size_t position = 0;
   while (position < data.size()) {
     std::string_view chunk = data.substr(position, std::min(kMaxWrite, data.size() - position));
@@ -80,7 +76,8 @@ const PageState* PrinterStream::PositionOf(size_t offset) const {
 }
 
 void PrinterStream::Drop() {
-  buffer_.clear();
+  size_ = 0;
+  ++sendings_;
   lines_.clear();
   last_flush_ = clock_.NowMillis();
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,24 +34,40 @@ class PrinterStream {
   // Sends once this much is waiting, leaving room for one more operation below kMaxWrite.
   static constexpr size_t kFlushAt = 56 * 1024;
   static constexpr int64_t kMaxDelayMillis = 100;
-  static constexpr int kClockEvery = 16;
+  // Lines are sent far faster than that: the clock is read every kClockEvery-th line only.
+  static constexpr int kClockEvery = 256;
 
   PrinterStream(Clock& clock, FaultHandler& faults);
 
   // Output goes to `port` from now on. Without a port every write fails as not open.
   void Attach(std::unique_ptr<PrinterPort> port, WaitWatch* watch = nullptr);
 
+  // Inline, into storage that is never zero-filled: every sent line adds several pieces.
   void Add(std::string_view bytes) {
-    if (!stopped()) buffer_.append(bytes);
+    if (stopped()) return;
+    if (capacity_ - size_ < bytes.size()) Grow(bytes.size());
+    std::memcpy(buffer_.get() + size_, bytes.data(), bytes.size());
+    size_ += bytes.size();
   }
 
   // Marks the start of a line's sending with the counters as it begins, so that a fault can
-  // show where the printer stopped.
-  void BeginLine(const PageState& before);
+  // show where the printer stopped. One fixed-size record per line, dropped at every sending.
+  void BeginLine(const PageState& before) {
+    if (stopped()) return;
+    // A line that sent nothing holds no byte that could fail.
+    if (!lines_.empty() && lines_.back().begin == size_) lines_.pop_back();
+    lines_.push_back(LineMark{size_, before});
+  }
 
   // Sends what is waiting when kFlushAt bytes are waiting or kMaxDelayMillis have passed since
-  // the last sending. The clock is read at every kClockEvery-th call only.
-  void FlushIfDue();
+  // the last sending.
+  void FlushIfDue() {
+    if (size_ >= kFlushAt) {
+      Flush();
+    } else if (--until_clock_ <= 0) {
+      FlushIfLate();
+    }
+  }
   // Sends everything waiting, in writes of at most kMaxWrite bytes.
   void Flush();
   // Flush, then closes the port and confirms delivery; `last` are the counters at the end.
@@ -62,7 +79,10 @@ class PrinterStream {
   // The caller begins the listing again from its first byte.
   void Restarted() { restart_needed_ = false; }
 
-  size_t waiting() const { return buffer_.size(); }
+  size_t waiting() const { return size_; }
+  // How many times the waiting output was sent (or dropped): callers look at the fault state and
+  // the counters once per sending rather than once per line.
+  uint64_t sendings() const { return sendings_; }
 
  private:
   struct LineMark {
@@ -70,6 +90,8 @@ class PrinterStream {
     PageState before;
   };
   bool stopped() const { return abandoned_ || restart_needed_; }
+  void Grow(size_t more);
+  void FlushIfLate();
   int Write(std::string_view bytes, size_t* taken);
   // Asks the fault handler about `fault`; true when sending goes on with the same job.
   bool Ask(int fault, const PageState* position);
@@ -79,7 +101,10 @@ class PrinterStream {
   Clock& clock_;
   FaultHandler& faults_;
   std::unique_ptr<PrinterPort> port_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+  uint64_t sendings_ = 0;
   std::vector<LineMark> lines_;
   int64_t last_flush_ = 0;
   int until_clock_ = kClockEvery;

@@ -55,6 +55,30 @@ TEST(FormatCharacters, UserSettingsFromVaroIni) {
   }
 }
 
+TEST(FormatCharacters, DateOrderAndSeparatorInEveryStyle) {
+  struct Case {
+    std::string profile;
+    std::string date;
+    int16_t style;
+    std::string text;
+  };
+  const std::string kApril = "\x94\x98\x84\x85";  // 2024-04-05
+  const Case kCases[] = {
+      {"[Usuari]\r\nDatOrdre=AMD\r\n", kApril, 2, "2024 d'abril del 5"},
+      {"[Usuari]\r\nDatOrdre=AMD\r\nDatCaracter=-\r\n", kChristmas, 0, "2024-12-25"},
+      {"[Usuari]\r\nDatOrdre=MDA\r\n", kChristmas, 1, "des/25/2024"},
+      {"[Usuari]\r\nDatOrdre=MDA\r\n", kChristmas, -1, "2024-12-25"},
+      {"[Usuari]\r\nDatOrdre=dma\r\n", kChristmas, 2, ""},
+      {"[Usuari]\r\nDatOrdre=DM\r\n", kChristmas, 2, "25 de desembre"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.profile);
+    UserProfileFixture user(&c.profile);
+    EXPECT_EQ(FormatDate(user.characters, user.env, user.files, c.date, c.style, "dma", "CAT"),
+              c.text);
+  }
+}
+
 TEST(FormatCharacters, MissingProfileGivesTheDefaults) {
   UserProfileFixture user(nullptr);
   EXPECT_EQ(FormatDate(user.characters, user.env, user.files, kChristmas, 1, "dma", "CAT"),

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "popup_test.h"
 #include "popups/key_wait.h"
-#include "support/frame_console.h"
-#include "support/test_session.h"
 
 namespace zul {
 namespace {
@@ -31,32 +30,20 @@ std::string Line(const std::string& value, const std::string& op) {
   return kSide + std::string(22 - value.size(), ' ') + value + op + kSide;
 }
 
-class CalculatorTest : public ::testing::Test {
+class CalculatorTest : public testing::PopupTest {
  protected:
   CalculatorTest() {
     session_.settings.TerminalDir = "/term/";
-    // Entries 0..4 told apart by their attribute bytes 0x1F, 0x27, 0x30, 0x40, 0x50.
-    session_.settings.Palette = ParsePalette("15010702000300040005");
-    for (int row = 1; row <= 25; ++row) {
-      console_.MoveCursor(row, 1);
-      console_.WriteText(std::string(80, static_cast<char>('A' + row - 1)));
-    }
+    FillScreen();
     console_.MoveCursor(7, 9);
   }
 
-  void Keys(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) console_.QueueInput({key, {}, 0, 0});
-  }
   // What the waiting screen receives: the hot key, then the typed result.
   std::vector<int16_t> WaitKeys(int count) {
     std::vector<int16_t> keys;
     for (int i = 0; i < count; ++i) keys.push_back(WaitKey(session_));
     return keys;
   }
-
-  testing::BasicTestSession<FrameConsole> t_;
-  FrameConsole& console_ = t_.console;
-  Session& session_ = t_.session;
 };
 
 TEST_F(CalculatorTest, AddsOnTheTapeTypesTheResultAndPutsTheScreenBack) {

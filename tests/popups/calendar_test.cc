@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "popup_test.h"
 #include "popups/calendar_quarter.h"
 #include "popups/calendar_view.h"
 #include "popups/key_wait.h"
 #include "screen/window_stack.h"
-#include "support/frame_console.h"
-#include "support/test_session.h"
 
 namespace zul {
 namespace {
@@ -35,24 +34,7 @@ int Weekday(int year, int month, int day) {
   return static_cast<int>(((days - monday_1900) % 7 + 7) % 7) + 1;
 }
 
-class CalendarTest : public ::testing::Test {
- protected:
-  CalendarTest() {
-    // Entries 0..4 told apart by their attribute bytes 0x1F, 0x27, 0x30, 0x40, 0x50.
-    session_.settings.Palette = ParsePalette("15010702000300040005");
-    for (int row = 1; row <= 25; ++row) {
-      console_.MoveCursor(row, 1);
-      console_.WriteText(std::string(80, '.'));
-    }
-  }
-  void Keys(const std::vector<std::string>& keys) {
-    for (const std::string& key : keys) console_.QueueInput({key, {}, 0, 0});
-  }
-
-  testing::BasicTestSession<FrameConsole> t_;
-  FrameConsole& console_ = t_.console;
-  Session& session_ = t_.session;
-};
+using CalendarTest = testing::PopupTest;
 
 TEST_F(CalendarTest, MonthsSitUnderTheirWeekdays) {
   PushWindow(session_, 1, 59, 24, 80);
@@ -86,6 +68,7 @@ TEST_F(CalendarTest, MonthsSitUnderTheirWeekdays) {
 
 TEST_F(CalendarTest, ShowsTheQuarterOfTheWorkingDateAndTypesTheChosenDay) {
   session_.settings.SystemDate = PackedDateOf(2024, 3, 15);
+  FillScreen();
   const FrameConsole::Frame before = console_.Now();
   Keys({kAltC, kRight, kDown, "F"});
   EXPECT_EQ(WaitKey(session_), 0x2E00);
@@ -102,7 +85,7 @@ TEST_F(CalendarTest, ShowsTheQuarterOfTheWorkingDateAndTypesTheChosenDay) {
   EXPECT_EQ(open.Row(10).substr(59, 20), "       FEBRER       ");
   EXPECT_EQ(open.Row(17).substr(59, 20), "        MAR\x80        ");
   EXPECT_EQ(open.Row(24).substr(58), "\xC0" + std::string(20, '\xC4') + "\xD9");
-  EXPECT_EQ(open.Row(25), std::string(80, '.'));
+  EXPECT_EQ(open.Row(25), std::string(80, 'Y'));
   // 15 March 2024, a Friday in the third week, highlighted; its neighbours are not.
   EXPECT_EQ(open.Row(20).substr(59, 20), "11 12 13 14 15 16 17");
   EXPECT_EQ(open.Attr(20, 72), 0x50);

@@ -92,5 +92,29 @@ TEST(MapDevice, ReadsTheWait) {
   }
 }
 
+TEST(MapDevice, ReadsRenderedTargetsAndTheirPaper) {
+  struct Case {
+    std::string section;
+    Kind kind;
+    std::string path;
+    Paper paper;
+  };
+  const Case kCases[] = {
+      {"lpt1=pdf:out/listing.pdf\n", Kind::kPdf, "/term/out/listing.pdf", Paper::kA4},
+      {"lpt1=PNG: /tmp/list.png\nPaper=letter\n", Kind::kPng, "/tmp/list.png", Paper::kLetter},
+      {"lpt1=pdf:l.pdf\nPaper=Legal\n", Kind::kPdf, "/term/l.pdf", Paper::kA4},
+      {"lpt1=pdfs/l.prn\n", Kind::kPath, "/term/pdfs/l.prn", Paper::kA4},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.section);
+    MemoryFileSystem files;
+    files.AddFile("/term/ZULPRINT.INI", "[Dispositius]\n" + c.section);
+    DeviceTarget target = MapDevice(files, "/term/", "lpt1:");
+    EXPECT_EQ(target.kind, c.kind);
+    EXPECT_EQ(target.path, c.path);
+    EXPECT_EQ(target.paper, c.paper);
+  }
+}
+
 }  // namespace
 }  // namespace zul

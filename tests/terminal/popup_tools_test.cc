@@ -97,10 +97,10 @@ TEST(PopupTools, CalculatorAndCalendarTypeIntoTheFaultPrompt) {
     return session.RowText(20, 1, 26) == CalculatorRow("5", " +") &&
            session.RowText(21, 1, 26) == CalculatorRow("3", " =") &&
            session.RowText(22, 1, 26) == CalculatorRow("8", "  ") &&
-           session.RowText(24, 1, 26) == CalculatorRow("8", "  ");
+           session.RowText(24, 1, 26) == CalculatorRow("8", "  ") &&
+           session.RowText(19, 1, 26) == kTopLeft + Repeat(kBar, 24) + kTopRight &&
+           session.RowText(23, 1, 26) == "\xe2\x94\x9c" + Repeat(kBar, 24) + "\xe2\x94\xa4";
   })) << session.output();
-  EXPECT_EQ(session.RowText(19, 1, 26), kTopLeft + Repeat(kBar, 24) + kTopRight);
-  EXPECT_EQ(session.RowText(23, 1, 26), "\xe2\x94\x9c" + Repeat(kBar, 24) + "\xe2\x94\xa4");
   EXPECT_FALSE(session.cursor_visible());
 
   // "F": the prompt is back as it was; its key wait gets Alt+X once, then "8", "0", "0", each a
@@ -113,17 +113,19 @@ TEST(PopupTools, CalculatorAndCalendarTypeIntoTheFaultPrompt) {
   session.Send(
       "\x1b"
       "c");  // Alt+C
-  ASSERT_TRUE(session.WaitFor([&] {
-    return session.RowText(2, 59, 80) == kSide + "DL DT DC DJ DV DS DG" + kSide;
-  })) << session.output();
+  // Drawn whole once 15 March, a Friday, stands highlighted: its background differs from that of
+  // 14 March.
+  const auto highlighted = [&] {
+    const VTermScreenCell fifteenth = session.Cell(20, 72);
+    const VTermScreenCell fourteenth = session.Cell(20, 69);
+    return session.RowText(20, 60, 79) == "11 12 13 14 15 16 17" &&
+           !vterm_color_is_equal(&fifteenth.bg, &fourteenth.bg);
+  };
+  ASSERT_TRUE(session.WaitFor(highlighted)) << session.output();
   EXPECT_EQ(session.RowText(1, 59, 80),
             kTopLeft + Repeat(kBar, 7) + " 2024 " + Repeat(kBar, 7) + kTopRight);
+  EXPECT_EQ(session.RowText(2, 59, 80), kSide + "DL DT DC DJ DV DS DG" + kSide);
   EXPECT_EQ(session.RowText(17, 60, 79), "        MAR\xc3\x87        ");
-  EXPECT_EQ(session.RowText(20, 60, 79), "11 12 13 14 15 16 17");
-  // 15 March highlighted: its background differs from 14 March's.
-  const VTermScreenCell fifteenth = session.Cell(20, 72);
-  const VTermScreenCell fourteenth = session.Cell(20, 69);
-  EXPECT_FALSE(vterm_color_is_equal(&fifteenth.bg, &fourteenth.bg));
   session.Send("\x1b[C");  // Right
   session.Send("\x1b[B");  // Down
   session.Send("F");

@@ -1,0 +1,55 @@
+// zulprint-view: draws a captured printer stream into a PDF or PNG images.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files_posix.h"
+#include "platform/printer_devices_posix.h"
+#include "run/printer_profile.h"
+#include "run/view_command.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "zulprint-view: %s\n", message.c_str());
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  zul::ViewOptions options;
+  std::string error;
+  if (!zul::ParseViewArguments(args, &options, &error)) return Fail(error);
+  if (options.help) {
+    std::fputs(zul::kViewUsage, stdout);
+    return 0;
+  }
+  zul::PosixFileSystem files;
+  zul::PrinterProfile profile;
+  if (!options.profile.empty()) {
+    std::string bytes;
+    if (!files.ReadPrefix(options.profile, zul::kPrinterProfileReach, &bytes)) {
+      return Fail("cannot read the profile " + options.profile);
+    }
+    profile = zul::ParsePrinterProfile(bytes, options.device_code);
+  }
+  // A folder opens as a stream too, and would only fail at the first read.
+  std::error_code ignored;
+  std::ifstream listing(options.listing, std::ios::binary);
+  if (!listing || std::filesystem::is_directory(options.listing, ignored)) {
+    return Fail("cannot read the listing " + options.listing);
+  }
+  zul::PosixPrinterDevices devices;
+  int fault = zul::RenderListing(listing, profile, options, devices);
+  if (fault != 0) {
+    std::fprintf(stderr, "zulprint-view: cannot write %s (fault %d)\n", options.output.c_str(),
+                 fault);
+    return 1;
+  }
+  if (listing.bad()) return Fail("cannot read the listing " + options.listing);
+  return 0;
+}

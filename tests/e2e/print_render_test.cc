@@ -1,0 +1,98 @@
+// The real zulprint printing to "pdf:" and "png:" printers, headless.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace zul::testing {
+namespace {
+
+using namespace std::string_literals;
+
+class PrintRenderTest : public ::testing::Test {
+ protected:
+  void PrepareSession(const std::string& printer) {
+    dir_.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
+    dir_.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=" + printer + "\r\n");
+    // Bold through the printer profile, so that the sequences are interpreted, not printed.
+    dir_.Write("Printer.cfg",
+               "ZULPRT 112EP 3\x12\x1bP 3\x12\x1bM 3\x1bP\x0f 3\x1bW\x01 3\x1bW\0 3\x1b-\x01 3\x1b-\0"
+               " 2\x1b" "E 2\x1b" "F 2\x1b" "4 2\x1b" "5 2\x1b" "2"s);
+    dir_.Write("zulprint.tmp",
+               "PAGE 66\r\n*B\r\n1,Registre de factures,1\r\n*B\r\n5,F-2026/1001,0\r\n"
+               "30,1.234,56,1\r\nPAGE 66\r\n1,Suma i segueix,1\r\n");
+  }
+
+  ProgramResult Run() {
+    ProgramRun run;
+    run.program = ZULPRINT_BIN;
+    run.environment = {"ZULTMP=" + dir_.path(), "ZULTERM=" + dir_.path(), "PATH=/usr/bin:/bin",
+                       "TERM=dumb", "LC_ALL=C.UTF-8"};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name))
+        run.environment.push_back(std::string(name) + "=" + value);
+    }
+    run.working_dir = dir_.path();
+    run.stderr_path = dir_.path() + "stderr.txt";
+    run.timeout_seconds = 30;
+    return RunProgram(run);
+  }
+
+  std::string PdfText(const std::string& name) {
+    const std::string text = dir_.path() + "text.txt";
+    std::string command = "pdftotext -layout '" + dir_.path() + name + "' '" + text + "'";
+    if (std::system(command.c_str()) != 0) return "";
+    return dir_.Read("text.txt");
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(PrintRenderTest, PrintsToAPdf) {
+  PrepareSession("pdf:out.pdf");
+  const ProgramResult result = Run();
+  ASSERT_TRUE(result.exited) << Describe(result);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_EQ(dir_.Read("stderr.txt"),
+            "zulprint: lpt1: -> pdf:" + dir_.path() + "out.pdf: 2 pages, 3 lines sent\n");
+  ASSERT_TRUE(dir_.Read("out.pdf").starts_with("%PDF-"));
+  const std::string text = PdfText("out.pdf");
+  // Two pages, each ended by a form feed; the sequences before the first text leave no trace.
+  const size_t break_at = text.find('\f');
+  ASSERT_NE(break_at, std::string::npos) << text;
+  EXPECT_EQ(text.find_first_not_of(" \n"), text.find("Registre de factures")) << text;
+  EXPECT_NE(text.find("F-2026/1001"), std::string::npos) << text;
+  EXPECT_LT(text.find("1.234,56"), break_at) << text;
+  EXPECT_GT(text.find("Suma i segueix"), break_at) << text;
+}
+
+TEST_F(PrintRenderTest, PrintsOnePngPerPage) {
+  PrepareSession("png:pages/listing.png");
+  dir_.Write("pages/.keep", "");
+  const ProgramResult result = Run();
+  ASSERT_TRUE(result.exited) << Describe(result);
+  EXPECT_EQ(result.exit_status, 0);
+  EXPECT_TRUE(dir_.Read("pages/listing-1.png").starts_with("\x89PNG\r\n"));
+  EXPECT_TRUE(dir_.Read("pages/listing-2.png").starts_with("\x89PNG\r\n"));
+  EXPECT_FALSE(dir_.Exists("pages/listing-3.png"));
+}
+
+TEST_F(PrintRenderTest, APdfInAMissingFolderIsAPrinterFault) {
+  PrepareSession("pdf:missing/out.pdf");
+  const ProgramResult result = Run();  // standard input at its end: the prompt gets Esc
+  ASSERT_TRUE(result.exited) << Describe(result);
+  EXPECT_EQ(result.exit_status, 0);
+  const std::string message = dir_.Read("stderr.txt");
+  const std::string target = "zulprint: lpt1: -> pdf:" + dir_.path() + "missing/out.pdf: ";
+  EXPECT_TRUE(message.starts_with(target + "ERROR INDETERMINAT 76. ")) << message;
+  EXPECT_NE(message.find(target + "listing abandoned at page 1, line 1\n"), std::string::npos)
+      << message;
+  EXPECT_FALSE(dir_.Exists("missing"));
+}
+
+}  // namespace
+}  // namespace zul::testing
