@@ -14,8 +14,8 @@
 #include "platform/process.h"
 #include "run/fault_handler.h"
 #include "run/printer_output.h"
-#include "screen/screen_buffer.h"
-#include "session/session.h"
+#include "console/screen_buffer.h"
+#include "run/session.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "screen/key_decoder.h"
+#include "console/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zul::TerminalCharset charset;

@@ -17,8 +17,8 @@
 #include "platform/files_memory.h"
 #include "platform/printer_memory.h"
 #include "run/print_run.h"
-#include "screen/screen_buffer.h"
-#include "session/session.h"
+#include "console/screen_buffer.h"
+#include "run/session.h"
 
 namespace {
 

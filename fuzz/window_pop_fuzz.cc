@@ -8,9 +8,9 @@
 #include "platform/files_memory.h"
 #include "platform/printer_memory.h"
 #include "platform/process.h"
-#include "screen/screen_buffer.h"
+#include "console/screen_buffer.h"
 #include "screen/window_stack.h"
-#include "session/session.h"
+#include "run/session.h"
 #include "settings/session_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -27,16 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files.AddFile(path, std::string(reinterpret_cast<const char*>(data), size));
 
   for (int i = 0; i < 3; ++i) {
-    zul::PopWindow(session);
+    zul::PopWindow(session.screen);
     // A pop may leave any window current; drawing and placing text must stay on the screen.
-    zul::DrawFrame(session, 1);
-    zul::MoveCursorInWindow(session, 1, 1);
+    zul::DrawFrame(session.screen, 1);
+    zul::MoveCursorInWindow(session.screen, 1, 1);
     console.WriteText("x");
     const std::string contents = files.Contents(path);
     // A pop only ever rewrites bytes 1 to 4.
     if (contents.size() != size && !(contents.empty() && !files.Exists(path))) __builtin_trap();
   }
-  zul::PushWindow(session, 2, 3, 10, 40);
-  zul::PopWindow(session);
+  zul::PushWindow(session.screen, 2, 3, 10, 40);
+  zul::PopWindow(session.screen);
   return 0;
 }

@@ -13,7 +13,7 @@
 #include "platform/process_posix.h"
 #include "run/print_run.h"
 #include "run/program_request.h"
-#include "session/session.h"
+#include "run/session.h"
 
 // The calling program hands everything over through the session's files and environment; the
 // command line is read only for a lone --help or --version, which touch nothing of the session.

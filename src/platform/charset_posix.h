@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "screen/terminal_charset.h"
+#include "console/terminal_charset.h"
 
 namespace zul {
 

@@ -6,9 +6,11 @@
 namespace zul {
 namespace {
 
-constexpr std::array<int, 13> kEndingSignals = {SIGTERM, SIGQUIT, SIGHUP,  SIGINT,  SIGALRM,
-                                                SIGUSR1, SIGUSR2, SIGXCPU, SIGABRT, SIGSEGV,
-                                                SIGBUS,  SIGFPE,  SIGILL};
+// Every signal whose default action ends the program, but SIGPIPE and SIGXFSZ, which the program
+// ignores so that a printer gone or a size limit is a fault to report.
+constexpr std::array<int, 20> kEndingSignals = {
+    SIGTERM, SIGQUIT, SIGHUP, SIGINT,  SIGALRM,   SIGUSR1, SIGUSR2, SIGXCPU, SIGABRT, SIGSEGV,
+    SIGBUS,  SIGFPE,  SIGILL, SIGPROF, SIGVTALRM, SIGSYS,  SIGTRAP, SIGPOLL, SIGPWR,  SIGSTKFLT};
 constexpr size_t kMaxActions = 8;
 
 bool RaisedByProcessor(int signal_number) {

@@ -5,10 +5,12 @@
 
 namespace zul {
 
-// Work done when a catchable signal ends the program (SIGTERM, SIGQUIT, SIGHUP, SIGINT, SIGALRM,
-// SIGUSR1, SIGUSR2, SIGXCPU, SIGABRT and the processor faults), before it ends as it would
-// have. SIGHUP and SIGINT are only taken when they are not ignored when the first action comes.
-// An action runs inside a signal handler: it may use only async-signal-safe calls.
+// Work done when a catchable signal ends the program (every one whose default action ends it:
+// SIGTERM, SIGQUIT, SIGHUP, SIGINT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGABRT, SIGPROF,
+// SIGVTALRM, SIGSYS, SIGTRAP, SIGPOLL, SIGPWR, SIGSTKFLT and the processor faults; SIGPIPE and
+// SIGXFSZ are ignored by the program), before it ends as it would have. SIGHUP and SIGINT are only
+// taken when they are not ignored when the first action comes. An action runs inside a signal
+// handler: it may use only async-signal-safe calls.
 using EndingAction = void (*)();
 
 // Actions run in the reverse order of adding; one already added is not added again. The handlers

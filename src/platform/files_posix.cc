@@ -91,8 +91,9 @@ class PosixBinaryFile : public BinaryFile {
 // the shared file half written.
 class LockedBinaryFile : public PosixBinaryFile {
  public:
-  // Takes `fd` only once the signals are held: it is closed (and unlocked) before they are let go.
+  // Takes `fd` once the signals are held: it is closed (and unlocked) before they are let go.
   void Take(int fd) { fd_.Reset(fd); }
+  ~LockedBinaryFile() override { fd_.Reset(); }
 
  private:
   EndingSignalsHeld held_;
@@ -142,9 +143,11 @@ std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path)
 }
 
 std::unique_ptr<BinaryFile> PosixFileSystem::OpenLocked(const std::string& path) {
-  auto file = std::make_unique<LockedBinaryFile>();
+  // Signals are held only once the lock is ours, so that a run waiting for the lock can still be
+  // ended; one that comes in between finds the file as the lock holder left it.
   int fd = OpenSharedFileLocked(Resolve(path));
   if (fd < 0) return nullptr;
+  auto file = std::make_unique<LockedBinaryFile>();
   file->Take(fd);
   return file;
 }

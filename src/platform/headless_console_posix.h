@@ -7,9 +7,9 @@
 #include "platform/clock.h"
 #include "platform/system_console.h"
 #include "platform/terminal_input_posix.h"
+#include "console/screen_buffer.h"
+#include "console/terminal_charset.h"
 #include "platform/terminal_modes_posix.h"
-#include "screen/screen_buffer.h"
-#include "screen/terminal_charset.h"
 
 namespace zul {
 

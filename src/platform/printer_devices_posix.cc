@@ -21,6 +21,7 @@
 #include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
+#include "platform/safe_open_posix.h"
 #include "platform/spawn_attributes_posix.h"
 #include "platform/write_waiting_posix.h"
 
@@ -114,7 +115,7 @@ class PathPort final : public JobPort {
     const bool exists = ::stat(path_.c_str(), &st) == 0;
     device_ = exists ? !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) : path_.starts_with("/dev/");
     int fd = device_ ? OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY)
-                     : OpenRetrying(path_, O_WRONLY | O_CREAT | O_TRUNC);
+                     : OpenForWritingSafely(path_, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
       int error = errno;
       NoteError(error);

@@ -25,17 +25,18 @@ bool MayFollow(const std::string& path, const struct stat& link) {
   return ::stat(FolderOf(path).c_str(), &folder) == 0 && link.st_uid == folder.st_uid;
 }
 
-// The file reached is one this program may write: a regular file, and not another user's
-// file that has other names (a hard link made to have it overwritten). It is emptied only then.
+// The file reached is one this program may write: a regular file (or a named pipe, which holds
+// nothing to overwrite), and not another user's file that has other names (a hard link made to
+// have it overwritten). It is emptied only then.
 int Checked(int fd, bool truncate) {
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+  if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode)) ||
       (st.st_uid != ::geteuid() && st.st_nlink > 1)) {
     ::close(fd);
     errno = EPERM;
     return -1;
   }
-  if (truncate && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
+  if (truncate && S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0) {
     const int error = errno;
     ::close(fd);
     errno = error;

@@ -11,7 +11,8 @@ namespace zul {
 // that is safe in a folder others can write to, such as a shared temporary folder:
 // - a symbolic link is followed only when it belongs to the user running the program or to
 //   the owner of the folder that holds it, and a missing file is never created through one;
-// - only a regular file is opened, and not one of another user that has further hard links.
+// - only a regular file or a named pipe is opened, and not a file of another user that has
+//   further hard links.
 // Returns the descriptor (close-on-exec) or -1 with errno set (ELOOP for a refused link, EPERM
 // for a refused file).
 int OpenForWritingSafely(const std::string& path, int flags, mode_t mode = 0666);

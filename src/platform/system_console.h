@@ -1,7 +1,7 @@
 #ifndef ZUL_PLATFORM_SYSTEM_CONSOLE_H_
 #define ZUL_PLATFORM_SYSTEM_CONSOLE_H_
 
-#include "screen/console.h"
+#include "console/console.h"
 
 namespace zul {
 

@@ -9,10 +9,10 @@
 #include "platform/system_console.h"
 #include "platform/terminal_input_posix.h"
 #include "platform/terminal_modes_posix.h"
-#include "screen/renderer.h"
-#include "screen/screen_buffer.h"
-#include "screen/terminal_charset.h"
-#include "screen/view_placement.h"
+#include "console/renderer.h"
+#include "console/screen_buffer.h"
+#include "console/terminal_charset.h"
+#include "console/view_placement.h"
 
 namespace zul {
 

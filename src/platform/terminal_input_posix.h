@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "screen/key_decoder.h"
-#include "screen/terminal_charset.h"
+#include "console/key_decoder.h"
+#include "console/terminal_charset.h"
 
 namespace zul {
 

@@ -11,38 +11,38 @@ namespace zul {
 namespace {
 
 // Saves the screen under the window's 26 columns and draws it.
-void OpenWindow(Session& session, const CalculatorState& state) {
-  PushWindow(session, 1, state.column, 25, state.column + 25);
+void OpenWindow(const PopupContext& context, const CalculatorState& state) {
+  PushWindow(context.screen, 1, state.column, 25, state.column + 25);
   // A pop leaves the colour of the last cell it put back; the window keeps its own.
-  ApplyAttrCode(session, "n");
-  DrawCalculator(session, state);
+  ApplyAttrCode(context.screen, "n");
+  DrawCalculator(context, state);
 }
 
 }  // namespace
 
-std::string Calculator(Session& session) {
-  Console& console = session.platform.console;
-  SetKeyTable(session, "+e", "");
-  ApplyAttrCode(session, "+n");
+std::string Calculator(const PopupContext& context) {
+  Console& console = context.screen.console;
+  SetKeyTable(context.keys, "+e", "");
+  ApplyAttrCode(context.screen, "+n");
   console.ShowCursor(false);
-  const std::string path = session.settings.TerminalDir + kTapeFileName;
-  CalculatorState state = LoadTapeFile(session.platform.files, path);
-  OpenWindow(session, state);
+  const std::string path = context.settings.TerminalDir + kTapeFileName;
+  CalculatorState state = LoadTapeFile(context.files, path);
+  OpenWindow(context, state);
 
   std::string result;
   for (bool done = false; !done;) {
-    DrawDisplayLine(session, state);
-    const CalculatorStep step = ApplyCalculatorKey(state, KeyText(WaitKey(session)));
+    DrawDisplayLine(context, state);
+    const CalculatorStep step = ApplyCalculatorKey(state, KeyText(WaitKey(context.screen.console, context.keys)));
     if (step.alert) console.Alert();
     switch (step.action) {
       case CalculatorAction::kNone:
         break;
       case CalculatorAction::kDraw:
-        DrawCalculator(session, state);
+        DrawCalculator(context, state);
         break;
       case CalculatorAction::kReopen:
-        PopWindow(session);
-        OpenWindow(session, state);
+        PopWindow(context.screen);
+        OpenWindow(context, state);
         break;
       case CalculatorAction::kFinishValue:
         result = FinishText(state);
@@ -54,12 +54,12 @@ std::string Calculator(Session& session) {
     }
   }
 
-  PopWindow(session);
+  PopWindow(context.screen);
   // A tape that cannot be saved costs only the state of this use.
-  (void)SaveTapeFile(session.platform.files, path, state);
+  (void)SaveTapeFile(context.files, path, state);
   console.ShowCursor(true);
-  ApplyAttrCode(session, "-");
-  SetKeyTable(session, "-", "");
+  ApplyAttrCode(context.screen, "-");
+  SetKeyTable(context.keys, "-", "");
   return result;
 }
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "session/session.h"
+#include "popups/popup_context.h"
 
 namespace zul {
 
@@ -11,7 +11,7 @@ namespace zul {
 // runs until "F" (the value in hundredths is returned) or Esc (the empty text), puts the screen
 // back and saves its whole state to the tape file. A tape file that cannot be read or written
 // costs the saved state only.
-std::string Calculator(Session& session);
+std::string Calculator(const PopupContext& context);
 
 }  // namespace zul
 

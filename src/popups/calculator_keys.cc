@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "settings/text_number.h"
+#include "util/text_number.h"
 
 namespace zul {
 namespace {

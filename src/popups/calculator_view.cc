@@ -18,42 +18,42 @@ constexpr char kLeftTee = '\xC3', kRightTee = '\xB4', kBar = '\xC4', kSide = '\x
 
 std::string Border(char left, char right) { return left + std::string(kWidth - 2, kBar) + right; }
 
-void WriteRow(Session& session, int column, int row, const std::string& text) {
-  session.platform.console.MoveCursor(row, column);
-  session.platform.console.WriteText(text);
+void WriteRow(const PopupContext& context, int column, int row, const std::string& text) {
+  context.screen.console.MoveCursor(row, column);
+  context.screen.console.WriteText(text);
 }
 
 }  // namespace
 
-std::string CalculatorField(Session& session, double value, bool point, int16_t decimals) {
+std::string CalculatorField(const PopupContext& context, double value, bool point, int16_t decimals) {
   // The integer part gives way to the decimals, so that the field always fits the window.
   const int fraction = point ? decimals + 1 : 0;
   const size_t integer_width = static_cast<size_t>(std::max(0, kFieldWidth - 1 - fraction));
   std::string mask = "-";
   mask += kIntegerMask.substr(kIntegerMask.size() - std::min(integer_width, kIntegerMask.size()));
   if (point) mask += '.' + std::string(static_cast<size_t>(decimals), '9');
-  return FormatNumber(session.formats, session.platform.env, session.platform.files, mask, value);
+  return FormatNumber(context.formats, context.env, context.files, mask, value);
 }
 
-void DrawCalculator(Session& session, const CalculatorState& state) {
+void DrawCalculator(const PopupContext& context, const CalculatorState& state) {
   const int column = state.column;
   const bool shown = state.first_shown <= kTapeBottomRow;
-  if (shown) WriteRow(session, column, state.first_shown - 1, Border(kTopLeft, kTopRight));
+  if (shown) WriteRow(context, column, state.first_shown - 1, Border(kTopLeft, kTopRight));
   for (int index = state.first_shown; index <= kTapeBottomRow; ++index) {
     const TapeEntry& entry = state.tape[static_cast<size_t>(index - 1)];
-    WriteRow(session, column, index,
-             kSide + CalculatorField(session, entry.value, entry.point, entry.decimals) + ' ' +
+    WriteRow(context, column, index,
+             kSide + CalculatorField(context, entry.value, entry.point, entry.decimals) + ' ' +
                  entry.op + kSide);
   }
-  WriteRow(session, column, 23, shown ? Border(kLeftTee, kRightTee) : Border(kTopLeft, kTopRight));
-  DrawDisplayLine(session, state);
-  WriteRow(session, column, 25, Border(kBottomLeft, kBottomRight));
+  WriteRow(context, column, 23, shown ? Border(kLeftTee, kRightTee) : Border(kTopLeft, kTopRight));
+  DrawDisplayLine(context, state);
+  WriteRow(context, column, 25, Border(kBottomLeft, kBottomRight));
 }
 
-void DrawDisplayLine(Session& session, const CalculatorState& state) {
+void DrawDisplayLine(const PopupContext& context, const CalculatorState& state) {
   WriteRow(
-      session, state.column, 24,
-      kSide + CalculatorField(session, state.display, state.point, state.decimals) + "  " + kSide);
+      context, state.column, 24,
+      kSide + CalculatorField(context, state.display, state.point, state.decimals) + "  " + kSide);
 }
 
 }  // namespace zul

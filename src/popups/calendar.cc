@@ -15,34 +15,34 @@ constexpr char kOwnKeys[] = "4d00,4b00,5000,4800,5100,4900,4700,4f00,2100,1b";
 
 }  // namespace
 
-std::string Calendar(Session& session) {
-  Console& console = session.platform.console;
-  SetKeyTable(session, "+ea", kOwnKeys);
-  ApplyAttrCode(session, "+n");
+std::string Calendar(const PopupContext& context) {
+  Console& console = context.screen.console;
+  SetKeyTable(context.keys, "+ea", kOwnKeys);
+  ApplyAttrCode(context.screen, "+n");
   console.ShowCursor(false);
-  PushWindow(session, 1, 59, 24, 80);
-  DrawFrame(session, 1);
+  PushWindow(context.screen, 1, 59, 24, 80);
+  DrawFrame(context.screen, 1);
   QuarterCalendar calendar =
-      OpenCalendar(session.settings.SystemDate, session.platform.clock.Today());
-  DrawQuarter(session, calendar);
+      OpenCalendar(context.settings.SystemDate, context.clock.Today());
+  DrawQuarter(context, calendar);
 
   std::string result;
   for (bool done = false; !done;) {
-    ApplyAttrCode(session, "+u");
-    DrawDay(session, calendar);
-    const int16_t key = WaitKey(session);
-    ApplyAttrCode(session, "-");
-    DrawDay(session, calendar);
+    ApplyAttrCode(context.screen, "+u");
+    DrawDay(context, calendar);
+    const int16_t key = WaitKey(context.screen.console, context.keys);
+    ApplyAttrCode(context.screen, "-");
+    DrawDay(context, calendar);
     switch (ApplyCalendarKey(calendar, key)) {
       case CalendarAction::kNone:
         break;
       case CalendarAction::kDrawQuarter:
-        DrawQuarter(session, calendar);
+        DrawQuarter(context, calendar);
         break;
       case CalendarAction::kFinishDate:
-        result = FormatDate(session.formats, session.platform.env, session.platform.files,
+        result = FormatDate(context.formats, context.env, context.files,
                             PackedDateOf(calendar.year, calendar.month, calendar.day), 0, "dma",
-                            session.settings.Language);
+                            context.settings.Language);
         done = true;
         break;
       case CalendarAction::kFinishEmpty:
@@ -51,10 +51,10 @@ std::string Calendar(Session& session) {
     }
   }
 
-  PopWindow(session);
+  PopWindow(context.screen);
   console.ShowCursor(true);
-  ApplyAttrCode(session, "-");
-  SetKeyTable(session, "-", "");
+  ApplyAttrCode(context.screen, "-");
+  SetKeyTable(context.keys, "-", "");
   return result;
 }
 

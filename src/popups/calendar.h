@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "session/session.h"
+#include "popups/popup_context.h"
 
 namespace zul {
 
@@ -11,7 +11,7 @@ namespace zul {
 // nearest valid date; today when there is none). Runs until "F" (the chosen date in figures, in
 // the user's order and separator, blank-filled to 10 characters) or Esc (the empty text), and
 // puts the screen back.
-std::string Calendar(Session& session);
+std::string Calendar(const PopupContext& context);
 
 }  // namespace zul
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "locale/date_values.h"
-#include "settings/text_number.h"
+#include "util/digits.h"
+#include "util/text_number.h"
 
 namespace zul {
 namespace {

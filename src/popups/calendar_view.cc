@@ -29,32 +29,32 @@ int MonthTop(const QuarterCalendar& calendar, int month) {
 
 int DayColumn(int weekday) { return 3 * weekday - 2; }
 
-void WriteAt(Session& session, int row, int column, std::string_view text) {
-  MoveCursorInWindow(session, row, column);
-  session.platform.console.WriteText(text);
+void WriteAt(const PopupContext& context, int row, int column, std::string_view text) {
+  MoveCursorInWindow(context.screen, row, column);
+  context.screen.console.WriteText(text);
 }
 
-void DrawMonth(Session& session, const QuarterCalendar& calendar, int month, int width) {
+void DrawMonth(const PopupContext& context, const QuarterCalendar& calendar, int month, int width) {
   const int top = MonthTop(calendar, month);
   const std::string first_day = PackedDateOf(calendar.year, month, 1);
-  ApplyAttrCode(session, "n");
-  MoveCursorInWindow(session, top, 1);
-  session.platform.console.WriteBlanks(width);
+  ApplyAttrCode(context.screen, "n");
+  MoveCursorInWindow(context.screen, top, 1);
+  context.screen.console.WriteBlanks(width);
   const std::string title =
-      UpperCaseOem(FormatDate(session.formats, session.platform.env, session.platform.files,
-                              first_day, 2, "m", session.settings.Language));
-  WriteAt(session, top, (width - static_cast<int>(title.size())) / 2 + 1, title);
+      UpperCaseOem(FormatDate(context.formats, context.env, context.files,
+                              first_day, 2, "m", context.settings.Language));
+  WriteAt(context, top, (width - static_cast<int>(title.size())) / 2 + 1, title);
 
-  ApplyAttrCode(session, "h");
+  ApplyAttrCode(context.screen, "h");
   const int first_weekday = DayOfWeek(first_day);
   const int length = DaysInMonth(calendar.year, month);
   for (int cell = 1; cell <= kCells; ++cell) {
     const int row = top + 1 + (cell - 1) / 7;
     const int day = cell - first_weekday + 1;
     if (day >= 1 && day <= length) {
-      WriteAt(session, row, DayColumn(Weekday(calendar, month, day)), RightAligned(day, 2));
+      WriteAt(context, row, DayColumn(Weekday(calendar, month, day)), RightAligned(day, 2));
     } else {
-      WriteAt(session, row, DayColumn((cell - 1) % 7 + 1), "  ");
+      WriteAt(context, row, DayColumn((cell - 1) % 7 + 1), "  ");
     }
   }
 }
@@ -67,20 +67,20 @@ std::string_view WeekdayHeader(std::string_view language) {
   return "DL DT DC DJ DV DS DG";
 }
 
-void DrawQuarter(Session& session, const QuarterCalendar& calendar) {
-  const int width = WindowLastColumn(session) - WindowFirstColumn(session) + 1;
-  ApplyAttrCode(session, "n");
-  WriteAt(session, 0, (width - 6) / 2 + 1, " " + RightAligned(calendar.year, 4) + " ");
-  WriteAt(session, 1, 1, WeekdayHeader(session.settings.Language));
+void DrawQuarter(const PopupContext& context, const QuarterCalendar& calendar) {
+  const int width = WindowLastColumn(context.screen) - WindowFirstColumn(context.screen) + 1;
+  ApplyAttrCode(context.screen, "n");
+  WriteAt(context, 0, (width - 6) / 2 + 1, " " + RightAligned(calendar.year, 4) + " ");
+  WriteAt(context, 1, 1, WeekdayHeader(context.settings.Language));
   for (int month = calendar.first_month; month < calendar.first_month + 3; ++month) {
-    DrawMonth(session, calendar, month, width);
+    DrawMonth(context, calendar, month, width);
   }
 }
 
-void DrawDay(Session& session, const QuarterCalendar& calendar) {
+void DrawDay(const PopupContext& context, const QuarterCalendar& calendar) {
   const int first_weekday = Weekday(calendar, calendar.month, 1);
   const int row = (first_weekday + calendar.day - 2) / 7 + 1 + MonthTop(calendar, calendar.month);
-  WriteAt(session, row, DayColumn(Weekday(calendar, calendar.month, calendar.day)),
+  WriteAt(context, row, DayColumn(Weekday(calendar, calendar.month, calendar.day)),
           RightAligned(calendar.day, 2));
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "popups/calendar_quarter.h"
-#include "session/session.h"
+#include "popups/popup_context.h"
 
 namespace zul {
 
@@ -14,10 +14,10 @@ std::string_view WeekdayHeader(std::string_view language);
 
 // Draws the year, the weekday header and the three months of the quarter into the current
 // window (its inside 22 rows of 20 columns).
-void DrawQuarter(Session& session, const QuarterCalendar& calendar);
+void DrawQuarter(const PopupContext& context, const QuarterCalendar& calendar);
 
 // Writes the highlighted day's number at its place, in the current colour.
-void DrawDay(Session& session, const QuarterCalendar& calendar);
+void DrawDay(const PopupContext& context, const QuarterCalendar& calendar);
 
 }  // namespace zul
 

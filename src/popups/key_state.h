@@ -3,17 +3,26 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "popups/hot_key_popup.h"
 
 namespace zul {
 
 // Mouse reporting as the key wait sees it.
 enum class MouseState : int16_t { kUnchecked = 0, kReporting = 1, kIdle = 2, kAbsent = 3 };
 
-// The key wait's process-wide state: type-ahead, pop-up re-entry flags, mouse, key table.
+// A pop-up registered for a key number; `open` keeps it from opening inside itself.
+struct HotKey {
+  int16_t key = 0;
+  HotKeyPopup* popup = nullptr;
+  bool open = false;
+};
+
+// The key wait's process-wide state: type-ahead, hot-key pop-ups, mouse, key table.
 struct KeyState {
   std::string TypeAhead;
-  bool calculator_open = false;
-  bool calendar_open = false;
+  std::vector<HotKey> hot_keys;
   MouseState mouse = MouseState::kUnchecked;
   std::string FromKeys;
   std::string ToKeys;

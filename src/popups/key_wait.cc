@@ -4,17 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "popups/calculator.h"
-#include "popups/calendar.h"
-#include "settings/text_number.h"
+#include "util/text_number.h"
 
 namespace zul {
 namespace {
 
 constexpr int16_t kAltE = 0x1200;
 constexpr int16_t kEuro = 213;
-constexpr int16_t kCalculatorKey = 0x2D00;
-constexpr int16_t kCalendarKey = 0x2E00;
 constexpr int16_t kF1 = 0x3B00;
 constexpr int16_t kF10 = 0x4400;
 constexpr int16_t kF11 = static_cast<int16_t>(0x8500);
@@ -142,9 +138,17 @@ int16_t KeyNumberOf(std::string_view key_code) {
   return static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
 }
 
-PolledKey PollKey(Session& session) {
-  KeyState& keys = session.keys;
-  Console& console = session.platform.console;
+void RegisterHotKey(KeyState& keys, int16_t key, HotKeyPopup& popup) {
+  for (HotKey& hot_key : keys.hot_keys) {
+    if (hot_key.key == key) {
+      hot_key.popup = &popup;
+      return;
+    }
+  }
+  keys.hot_keys.push_back({key, &popup, false});
+}
+
+PolledKey PollKey(Console& console, KeyState& keys) {
   PolledKey polled;
   if (!keys.TypeAhead.empty()) {
     polled.key = static_cast<uint8_t>(keys.TypeAhead.front());
@@ -174,17 +178,17 @@ PolledKey PollKey(Session& session) {
     polled.column = static_cast<int16_t>(console.MouseColumn());
   }
 
-  // The open flags keep a pop-up from opening inside itself; its result is typed into the wait.
-  if (polled.key == kCalculatorKey && !keys.calculator_open) {
-    keys.calculator_open = true;
-    std::string typed = Calculator(session);
+  // The open flag keeps a pop-up from opening inside itself; its result is typed into the wait.
+  // The pop-up may register hot keys itself, so the entry is found again by its key.
+  for (size_t i = 0; i < keys.hot_keys.size(); ++i) {
+    if (keys.hot_keys[i].key != polled.key || keys.hot_keys[i].open) continue;
+    keys.hot_keys[i].open = true;
+    std::string typed = keys.hot_keys[i].popup->Open();
     keys.TypeAhead = std::move(typed);
-    keys.calculator_open = false;
-  } else if (polled.key == kCalendarKey && !keys.calendar_open) {
-    keys.calendar_open = true;
-    std::string typed = Calendar(session);
-    keys.TypeAhead = std::move(typed);
-    keys.calendar_open = false;
+    for (HotKey& hot_key : keys.hot_keys) {
+      if (hot_key.key == polled.key) hot_key.open = false;
+    }
+    break;
   }
 
   if (keys.mouse == MouseState::kReporting && (polled.key > 0 || polled.button > 0)) {
@@ -194,20 +198,19 @@ PolledKey PollKey(Session& session) {
   return polled;
 }
 
-int16_t WaitKey(Session& session) {
+int16_t WaitKey(Console& console, KeyState& keys) {
   for (;;) {
-    const PolledKey polled = PollKey(session);
+    const PolledKey polled = PollKey(console, keys);
     if (polled.button != 0) {
       return static_cast<int16_t>(256 * polled.column + 64 * polled.button + polled.row);
     }
     if (polled.key != 0) return polled.key;
     // A NUL from the type-ahead is skipped without waiting for the keyboard.
-    if (session.keys.TypeAhead.empty()) session.platform.console.WaitForInput(-1);
+    if (keys.TypeAhead.empty()) console.WaitForInput(-1);
   }
 }
 
-void SetKeyTable(Session& session, std::string_view commands, std::string_view list) {
-  KeyState& keys = session.keys;
+void SetKeyTable(KeyState& keys, std::string_view commands, std::string_view list) {
   for (char command : commands) {
     switch (command) {
       case '+':

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "settings/text_number.h"
+#include "util/text_number.h"
 
 namespace zul {
 namespace {

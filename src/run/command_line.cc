@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "settings/ascii_text.h"
-#include "settings/text_number.h"
+#include "util/ascii_text.h"
+#include "util/text_number.h"
 
 namespace zul {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "settings/ascii_text.h"
+#include "util/ascii_text.h"
 #include "settings/profile_reader.h"
-#include "settings/text_number.h"
+#include "util/text_number.h"
 
 namespace zul {
 namespace {

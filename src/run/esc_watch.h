@@ -2,7 +2,7 @@
 #define ZUL_RUN_ESC_WATCH_H_
 
 #include "platform/printer_port.h"
-#include "session/session.h"
+#include "run/session.h"
 
 namespace zul {
 

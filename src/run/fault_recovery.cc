@@ -78,9 +78,9 @@ std::string FaultMessage(std::string_view language, int fault) {
 
 bool PrinterFaultPrompt::Retry(int fault, std::string_view detail) {
   session_.platform.console.Alert();
-  ShowMessageBox(session_, 24, FaultMessage(session_.settings.Language, fault), detail);
-  const int16_t key = WaitKey(session_);
-  PopWindow(session_);
+  ShowMessageBox(session_.screen, 24, FaultMessage(session_.settings.Language, fault), detail);
+  const int16_t key = WaitKey(session_.platform.console, session_.keys);
+  PopWindow(session_.screen);
   return key != kEsc;
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "run/fault_handler.h"
-#include "session/session.h"
+#include "run/session.h"
 
 namespace zul {
 

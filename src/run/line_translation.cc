@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "run/mode_markers.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {

@@ -1,6 +1,6 @@
 #include "run/mode_markers.h"
 
-#include "settings/ascii_text.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {

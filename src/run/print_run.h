@@ -1,7 +1,7 @@
 #ifndef ZUL_RUN_PRINT_RUN_H_
 #define ZUL_RUN_PRINT_RUN_H_
 
-#include "session/session.h"
+#include "run/session.h"
 
 namespace zul {
 

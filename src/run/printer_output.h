@@ -11,7 +11,7 @@
 #include "run/page_state.h"
 #include "run/printed_line.h"
 #include "run/printer_stream.h"
-#include "session/session.h"
+#include "run/session.h"
 
 namespace zul {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "run/output_device.h"
-#include "settings/text_number.h"
+#include "util/text_number.h"
 
 namespace zul {
 namespace {

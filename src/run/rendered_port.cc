@@ -6,7 +6,7 @@
 #include "platform/cairo_canvas.h"
 #include "platform/fault.h"
 #include "run/page_interpreter.h"
-#include "settings/ascii_text.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {

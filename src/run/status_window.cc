@@ -33,12 +33,12 @@ std::string FormatCounters(int16_t page, int16_t line) {
 }
 
 StatusWindow::StatusWindow(Session& session) : session_(session) {
-  PushWindow(session_, 23, 34, 25, 48);
-  ApplyAttrCode(session_, "+rn");
-  DrawFrame(session_, 1);
-  MoveCursorInWindow(session_, 0, 2);
+  PushWindow(session_.screen, 23, 34, 25, 48);
+  ApplyAttrCode(session_.screen, "+rn");
+  DrawFrame(session_.screen, 1);
+  MoveCursorInWindow(session_.screen, 0, 2);
   session_.platform.console.WriteText("  PAG / LIN");
-  ApplyAttrCode(session_, "-");
+  ApplyAttrCode(session_.screen, "-");
   session_.platform.console.Refresh();
 }
 
@@ -72,14 +72,14 @@ void StatusWindow::Write() {
   written_ = true;
   written_page_ = page_;
   written_line_ = line_;
-  MoveCursorInWindow(session_, 1, 2);
+  MoveCursorInWindow(session_.screen, 1, 2);
   session_.platform.console.WriteText(FormatCounters(page_, line_));
   session_.platform.console.Refresh();
 }
 
 void StatusWindow::Remove() {
   Flush();
-  PopWindow(session_);
+  PopWindow(session_.screen);
   session_.platform.console.Refresh();
 }
 

@@ -6,7 +6,7 @@
 
 #include "run/fault_handler.h"
 #include "run/page_state.h"
-#include "session/session.h"
+#include "run/session.h"
 
 namespace zul {
 

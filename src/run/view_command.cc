@@ -5,7 +5,7 @@
 #include "platform/cairo_canvas.h"
 #include "platform/fault.h"
 #include "run/rendered_port.h"
-#include "settings/ascii_text.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {

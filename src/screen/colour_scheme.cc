@@ -1,5 +1,7 @@
 #include "screen/colour_scheme.h"
 
+#include "util/ascii_text.h"
+
 namespace zul {
 namespace {
 
@@ -14,20 +16,11 @@ int16_t EntryFor(std::string_view upper) {
 
 }  // namespace
 
-bool ConsistsOnlyOf(std::string_view text, unsigned char code) {
-  for (unsigned char c : text) {
-    if (c != code) return false;
-  }
-  return true;
-}
-
-void ApplyAttrCode(Session& session, std::string_view code) {
+void ApplyAttrCode(const ScreenContext& screen, std::string_view code) {
   if (ConsistsOnlyOf(code, ' ')) return;
   std::string upper(code);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
-  ColourState& colours = session.colours;
+  for (char& c : upper) c = AsciiUpper(c);
+  ColourState& colours = screen.colours;
   if (upper.find('+') != std::string::npos)
     colours.saved.push_back(static_cast<uint8_t>(colours.current));
   int16_t entry;
@@ -40,8 +33,8 @@ void ApplyAttrCode(Session& session, std::string_view code) {
   } else {
     entry = EntryFor(upper);
   }
-  const PaletteEntry& colour = session.settings.Palette[static_cast<size_t>(entry)];
-  session.platform.console.SetColour(colour.foreground, colour.background);
+  const PaletteEntry& colour = screen.palette[static_cast<size_t>(entry)];
+  screen.console.SetColour(colour.foreground, colour.background);
   colours.current = entry;
 }
 

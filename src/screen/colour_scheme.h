@@ -3,15 +3,12 @@
 
 #include <string_view>
 
-#include "session/session.h"
+#include "screen/screen_context.h"
 
 namespace zul {
 
 // Sets the console colour to a palette entry chosen by an attribute code ("+rn", "-", ...).
-void ApplyAttrCode(Session& session, std::string_view code);
-
-// True when every byte of `text` equals `code`, and for the empty text.
-bool ConsistsOnlyOf(std::string_view text, unsigned char code);
+void ApplyAttrCode(const ScreenContext& screen, std::string_view code);
 
 }  // namespace zul
 

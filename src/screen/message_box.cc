@@ -7,17 +7,13 @@
 #include "screen/colour_scheme.h"
 #include "screen/paragraph.h"
 #include "screen/window_stack.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {
 
 constexpr int kLineWidth = 76;
 constexpr int kNarrowestLine = 16;
-
-std::string_view WithoutTrailingBlanks(std::string_view line) {
-  size_t end = line.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : line.substr(0, end + 1);
-}
 
 // Formats `text` into `formatted` in lines of `width` and appends them to `lines`.
 void AddLines(std::string_view text, int width, std::string& formatted,
@@ -32,9 +28,9 @@ void AddLines(std::string_view text, int width, std::string& formatted,
 
 }  // namespace
 
-void ShowMessageBox(Session& session, int row, std::string_view message, std::string_view detail) {
-  ApplyAttrCode(session, "+rh");
-  Console& console = session.platform.console;
+void ShowMessageBox(const ScreenContext& screen, int row, std::string_view message, std::string_view detail) {
+  ApplyAttrCode(screen, "+rh");
+  Console& console = screen.console;
   // On a narrow terminal the lines are made shorter, so that the message is read whole.
   const int width = std::clamp(console.VisibleColumns() - 4, kNarrowestLine, kLineWidth);
   std::string formatted;
@@ -51,7 +47,7 @@ void ShowMessageBox(Session& session, int row, std::string_view message, std::st
     bottom = console.Rows();
     top = bottom - n - 1;
     if (top < 1) {
-      ApplyAttrCode(session, "-");
+      ApplyAttrCode(screen, "-");
       return;
     }
   }
@@ -63,13 +59,13 @@ void ShowMessageBox(Session& session, int row, std::string_view message, std::st
   const int left = 41 - (longest + 1) / 2 - 2;
   const int right = 42 + longest / 2;
 
-  PushWindow(session, top, left, bottom, right);
-  DrawFrame(session, 1);
+  PushWindow(screen, top, left, bottom, right);
+  DrawFrame(screen, 1);
   for (int i = 1; i <= n; ++i) {
-    MoveCursorInWindow(session, i, 2);
+    MoveCursorInWindow(screen, i, 2);
     console.WriteText(lines[static_cast<size_t>(i - 1)]);
   }
-  ApplyAttrCode(session, "-");
+  ApplyAttrCode(screen, "-");
 }
 
 }  // namespace zul

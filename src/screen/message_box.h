@@ -3,14 +3,14 @@
 
 #include <string_view>
 
-#include "session/session.h"
+#include "screen/screen_context.h"
 
 namespace zul {
 
 // Shows `message` in a framed window centred on the screen near `row`; the window stays pushed
 // (the caller pops it). A message too long for the screen shows nothing and pushes nothing.
 // A `detail` other than empty stands on lines of its own under the message.
-void ShowMessageBox(Session& session, int row, std::string_view message,
+void ShowMessageBox(const ScreenContext& screen, int row, std::string_view message,
                     std::string_view detail = {});
 
 }  // namespace zul

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "locale/date_values.h"
+#include "util/digits.h"
 #include "platform/fault.h"
 
 namespace zul {
@@ -19,8 +19,8 @@ constexpr int64_t kFirstRecord = 5;
 constexpr int kHeaderLength = 20;  // ten 2-digit fields
 constexpr int kLengthField = 5;    // the record's own length, at its end
 
-std::string WindowFilePath(const Session& session) {
-  return session.settings.TempDir + kWindowFile;
+std::string WindowFilePath(const ScreenContext& screen) {
+  return screen.temp_dir + kWindowFile;
 }
 
 bool Within(int value, int first, int last) { return value >= first && value <= last; }
@@ -52,14 +52,14 @@ void WriteNextFree(BinaryFile& file, int64_t next_free) {
 
 // A run ended by a signal pops nothing: the file must then show what it showed before this
 // run's first record, as if every window had been popped (the file goes when it held none).
-void KeepEndingRestore(Session& session, int64_t next_free) {
-  const WindowState& window = session.windows;
-  FileSystem& files = session.platform.files;
+void KeepEndingRestore(const ScreenContext& screen, int64_t next_free) {
+  const WindowState& window = screen.windows;
+  FileSystem& files = screen.files;
   if (window.records == 0) {
     files.RestoreOnEndingSignal("", "", "");
   } else {
     files.RestoreOnEndingSignal(
-        WindowFilePath(session), EncodeNextFree(next_free),
+        WindowFilePath(screen), EncodeNextFree(next_free),
         window.file_start <= kFirstRecord ? std::string() : EncodeNextFree(window.file_start));
   }
 }
@@ -147,13 +147,13 @@ FrameStyle FrameFor(int style) {
 
 }  // namespace
 
-void PushWindow(Session& session, int top, int left, int bottom, int right) {
-  Console& console = session.platform.console;
+void PushWindow(const ScreenContext& screen, int top, int left, int bottom, int right) {
+  Console& console = screen.console;
   if (!Within(top, 1, console.Rows()) || !Within(bottom, 1, console.Rows()) ||
       !Within(left, 1, console.Columns()) || !Within(right, 1, console.Columns())) {
     return;
   }
-  WindowState& window = session.windows;
+  WindowState& window = screen.windows;
   std::string record;
   for (int value : {console.CursorRow(), console.CursorColumn(), int{window.top}, int{window.left},
                     int{window.bottom}, int{window.right}, top, left, bottom, right}) {
@@ -169,7 +169,7 @@ void PushWindow(Session& session, int top, int left, int bottom, int right) {
 
   // Locked from reading P to writing it, so that runs sharing the file never interleave.
   if (std::unique_ptr<BinaryFile> file =
-          session.platform.files.OpenLocked(WindowFilePath(session))) {
+          screen.files.OpenLocked(WindowFilePath(screen))) {
     // A stored P that cannot be a record boundary means the file holds nothing usable: start over.
     int64_t position = ReadNextFree(*file).value_or(kFirstRecord);
     if (position + static_cast<int64_t>(record.size()) > std::numeric_limits<int32_t>::max()) {
@@ -181,7 +181,7 @@ void PushWindow(Session& session, int top, int left, int bottom, int right) {
       const int64_t next_free = position + static_cast<int64_t>(record.size());
       WriteNextFree(*file, next_free);
       if (window.records++ == 0) window.file_start = position;
-      KeepEndingRestore(session, next_free);
+      KeepEndingRestore(screen, next_free);
     }
   }
   window.top = static_cast<int16_t>(top);
@@ -192,20 +192,20 @@ void PushWindow(Session& session, int top, int left, int bottom, int right) {
   console.WindowShown(top, left, bottom, right);
 }
 
-void PopWindow(Session& session) {
-  FileSystem& files = session.platform.files;
-  const std::string path = WindowFilePath(session);
+void PopWindow(const ScreenContext& screen) {
+  FileSystem& files = screen.files;
+  const std::string path = WindowFilePath(screen);
   std::unique_ptr<BinaryFile> file = files.OpenLocked(path);
   if (!file) return;
   int64_t next_free = kFirstRecord;
   if (std::optional<SavedWindow> saved = ReadTopRecord(*file)) {
-    WindowState& window = session.windows;
+    WindowState& window = screen.windows;
     --window.depth;
     window.top = static_cast<int16_t>(saved->fields[2]);
     window.left = static_cast<int16_t>(saved->fields[3]);
     window.bottom = static_cast<int16_t>(saved->fields[4]);
     window.right = static_cast<int16_t>(saved->fields[5]);
-    Console& console = session.platform.console;
+    Console& console = screen.console;
     RestoreCells(console, *saved);
     console.WindowRemoved();
     console.MoveCursor(saved->fields[0], saved->fields[1]);
@@ -213,7 +213,7 @@ void PopWindow(Session& session) {
     WriteNextFree(*file, next_free);
     if (window.records > 0) {
       --window.records;
-      KeepEndingRestore(session, next_free);
+      KeepEndingRestore(screen, next_free);
     }
   }
   // The first record of the file, or none at all: the file is no longer needed. It goes while
@@ -222,10 +222,10 @@ void PopWindow(Session& session) {
   file.reset();
 }
 
-void DrawFrame(Session& session, int style) {
-  const WindowState& window = session.windows;
+void DrawFrame(const ScreenContext& screen, int style) {
+  const WindowState& window = screen.windows;
   if (window.depth == 0) return;
-  Console& console = session.platform.console;
+  Console& console = screen.console;
   const FrameStyle frame = FrameFor(style);
   const int inner = window.right - window.left - 1;
   const std::string horizontal(static_cast<size_t>(inner > 0 ? inner : 0), frame.horizontal);
@@ -241,23 +241,23 @@ void DrawFrame(Session& session, int style) {
   console.WriteText(frame.bottom_left + horizontal + frame.bottom_right);
 }
 
-void MoveCursorInWindow(Session& session, int row, int column) {
-  const WindowState& window = session.windows;
+void MoveCursorInWindow(const ScreenContext& screen, int row, int column) {
+  const WindowState& window = screen.windows;
   if (window.depth == 0) {
-    session.platform.console.MoveCursor(row, column);
+    screen.console.MoveCursor(row, column);
   } else {
-    session.platform.console.MoveCursor(window.top + row, window.left + column);
+    screen.console.MoveCursor(window.top + row, window.left + column);
   }
 }
 
-int16_t WindowFirstColumn(const Session& session) {
-  const WindowState& window = session.windows;
+int16_t WindowFirstColumn(const ScreenContext& screen) {
+  const WindowState& window = screen.windows;
   return window.depth == 0 ? int16_t{1} : static_cast<int16_t>(window.left + 1);
 }
 
-int16_t WindowLastColumn(const Session& session) {
-  const WindowState& window = session.windows;
-  return window.depth == 0 ? static_cast<int16_t>(session.platform.console.Columns())
+int16_t WindowLastColumn(const ScreenContext& screen) {
+  const WindowState& window = screen.windows;
+  return window.depth == 0 ? static_cast<int16_t>(screen.console.Columns())
                            : static_cast<int16_t>(window.right - 1);
 }
 

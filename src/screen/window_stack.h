@@ -3,19 +3,19 @@
 
 #include <cstdint>
 
-#include "session/session.h"
+#include "screen/screen_context.h"
 
 namespace zul {
 
 // Saves the screen region (frame included) to "WinPush.tmp" in TempDir and makes it the current
 // window; a corner outside the screen does nothing.
-void PushWindow(Session& session, int top, int left, int bottom, int right);
+void PushWindow(const ScreenContext& screen, int top, int left, int bottom, int right);
 // Restores the topmost saved region, the cursor and the previous window.
-void PopWindow(Session& session);
-void DrawFrame(Session& session, int style);
-void MoveCursorInWindow(Session& session, int row, int column);
-int16_t WindowFirstColumn(const Session& session);
-int16_t WindowLastColumn(const Session& session);
+void PopWindow(const ScreenContext& screen);
+void DrawFrame(const ScreenContext& screen, int style);
+void MoveCursorInWindow(const ScreenContext& screen, int row, int column);
+int16_t WindowFirstColumn(const ScreenContext& screen);
+int16_t WindowLastColumn(const ScreenContext& screen);
 
 }  // namespace zul
 

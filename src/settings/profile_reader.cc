@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "settings/ascii_text.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {

@@ -1,7 +1,7 @@
 #include "settings/session_settings.h"
 
 #include "settings/profile_reader.h"
-#include "settings/text_number.h"
+#include "util/text_number.h"
 #include "settings/working_date.h"
 
 namespace zul {

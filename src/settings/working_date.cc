@@ -1,6 +1,6 @@
 #include "settings/working_date.h"
 
-#include "locale/date_values.h"
+#include "util/digits.h"
 #include "settings/profile_reader.h"
 
 namespace zul {

@@ -123,5 +123,22 @@ TEST(WindowFile, LinkOfAnotherUserInASharedFolderIsNotFollowed) {
   }
 }
 
+TEST(PrinterFile, LinkOfAnotherUserIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making a link another user's needs root";
+  TempDir dir;
+  PrepareSession(dir, "out.prn");
+  const std::string target = dir.Write("target.txt", "precious\n");
+  const std::string link = dir.path() + "out.prn";
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+  ProgramRun run = Zulprint(dir.path(), dir.path());
+  run.stderr_path = dir.path() + "stderr.txt";
+  const ProgramResult result = RunProgram(run);
+  EXPECT_TRUE(result.exited && result.exit_status == 0) << Describe(result);
+  EXPECT_EQ(dir.Read("target.txt"), "precious\n");
+  // The printer counts as not usable: the prompt was answered by the end of the input.
+  EXPECT_NE(dir.Read("stderr.txt"), "");
+}
+
 }  // namespace
 }  // namespace zul::testing

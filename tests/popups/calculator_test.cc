@@ -41,7 +41,7 @@ class CalculatorTest : public testing::PopupTest {
   // What the waiting screen receives: the hot key, then the typed result.
   std::vector<int16_t> WaitKeys(int count) {
     std::vector<int16_t> keys;
-    for (int i = 0; i < count; ++i) keys.push_back(WaitKey(session_));
+    for (int i = 0; i < count; ++i) keys.push_back(WaitKey(session_.platform.console, session_.keys));
     return keys;
   }
 };
@@ -80,7 +80,7 @@ TEST_F(CalculatorTest, AddsOnTheTapeTypesTheResultAndPutsTheScreenBack) {
 
 TEST_F(CalculatorTest, ReopensExactlyAsItWasLeft) {
   Keys({kAltX, kLeft, "2", "*", "1", "0", ".", "2", "5", "\x1b"});
-  EXPECT_EQ(WaitKey(session_), 0x2D00);
+  EXPECT_EQ(WaitKey(session_.platform.console, session_.keys), 0x2D00);
   EXPECT_TRUE(session_.keys.TypeAhead.empty());  // Esc types nothing
   const FrameConsole::Frame left = console_.frames.back();
   // Moved from column 1 to column 55, the display showing the number being typed.
@@ -89,7 +89,7 @@ TEST_F(CalculatorTest, ReopensExactlyAsItWasLeft) {
   EXPECT_EQ(left.Row(24).substr(0, 54), std::string(54, 'X'));
 
   Keys({kAltX, "="});
-  WaitKey(session_);
+  WaitKey(session_.platform.console, session_.keys);
   EXPECT_EQ(console_.frames[console_.frames.size() - 2], left);
   EXPECT_EQ(console_.frames.back().Row(24).substr(54), Line("20'5", "  "));
 }
@@ -113,22 +113,21 @@ TEST_F(CalculatorTest, DisplaysFifteenSignificantDigitsAndRefusesDivisionByZero)
 TEST_F(CalculatorTest, OpensTheCalendarWhoseDateIsTypedIn) {
   session_.settings.SystemDate = "\x94\x98\x84\x85";  // 2024-04-05
   Keys({kAltX, "7", kAltX, "+", kAltC, "F", "F"});
-  EXPECT_EQ(WaitKey(session_), 0x2D00);
+  EXPECT_EQ(WaitKey(session_.platform.console, session_.keys), 0x2D00);
   // "5/4/2024  " arrived as keys: 7 + 5, / 4, / then 2024.
   EXPECT_EQ(session_.keys.TypeAhead, "202400");
   const std::string tape = t_.files.Contents(kTape);
   EXPECT_NE(tape.find("7,0,0,\"+\"\r\n5,0,0,\"/\"\r\n4,0,0,\"/\"\r\n"), std::string::npos) << tape;
   EXPECT_TRUE(session_.keys.FromKeys.empty());
   EXPECT_EQ(session_.keys.saved_level, 0);
-  EXPECT_FALSE(session_.keys.calculator_open);
-  EXPECT_FALSE(session_.keys.calendar_open);
+  for (const HotKey& hot_key : session_.keys.hot_keys) EXPECT_FALSE(hot_key.open);
 }
 
 TEST_F(CalculatorTest, ShowsNumbersWithTheUsersCharacters) {
   t_.env.Set("ZULROOT", "/user/");
   t_.files.AddFile("/user/Varo.ini", "[Usuari]\r\nDecCaracter=,\r\nMilCaracter=.\r\n");
   Keys({kAltX, "1", "2", "3", "4", "5", ".", "5", "\x1b"});
-  WaitKey(session_);
+  WaitKey(session_.platform.console, session_.keys);
   EXPECT_EQ(console_.frames.back().Row(24).substr(0, 26), Line("12.345,5", "  "));
 }
 

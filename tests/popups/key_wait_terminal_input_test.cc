@@ -35,10 +35,10 @@ TEST(KeyWaitFromTerminalBytes, LeftAltWithKeypadDigitsComposesACharacter) {
   testing::TestSession t;
   HeadlessConsole console(t.clock, BuildTerminalCharset("UTF-8"), ends[0], discard);
   Session session({t.env, t.files, t.processes, t.clock, console, t.printers});
-  EXPECT_EQ(WaitKey(session), 128);
-  EXPECT_EQ(WaitKey(session), 44);  // 300 modulo 256
-  EXPECT_EQ(WaitKey(session), 'a');
-  EXPECT_EQ(WaitKey(session), 27);  // the input has ended
+  EXPECT_EQ(WaitKey(session.platform.console, session.keys), 128);
+  EXPECT_EQ(WaitKey(session.platform.console, session.keys), 44);  // 300 modulo 256
+  EXPECT_EQ(WaitKey(session.platform.console, session.keys), 'a');
+  EXPECT_EQ(WaitKey(session.platform.console, session.keys), 27);  // the input has ended
   ::close(ends[0]);
   ::close(discard);
 }

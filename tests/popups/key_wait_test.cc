@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen_buffer.h"
-#include "support/test_session.h"
+#include "console/screen_buffer.h"
 
 namespace zul {
 namespace {
@@ -27,13 +26,12 @@ class KeyWaitTest : public ::testing::Test {
   }
   std::vector<int16_t> WaitKeys(int count) {
     std::vector<int16_t> keys;
-    for (int i = 0; i < count; ++i) keys.push_back(WaitKey(session_));
+    for (int i = 0; i < count; ++i) keys.push_back(WaitKey(console_, keys_));
     return keys;
   }
 
-  testing::BasicTestSession<ScreenBuffer> t_;
-  ScreenBuffer& console_ = t_.console;
-  Session& session_ = t_.session;
+  ScreenBuffer console_;
+  KeyState keys_;
 };
 
 TEST(KeyNumberOf, ReadsTwoBytesLittleEndianSigned) {
@@ -58,15 +56,15 @@ TEST(KeyNumberOf, ReadsTwoBytesLittleEndianSigned) {
 }
 
 TEST_F(KeyWaitTest, TypeAheadComesFirstAndSkipsNul) {
-  session_.keys.TypeAhead = "a\0\xD5"s;
+  keys_.TypeAhead = "a\0\xD5"s;
   console_.QueueKeys("z");
   EXPECT_EQ(WaitKeys(3), (std::vector<int16_t>{'a', 213, 'z'}));
-  EXPECT_TRUE(session_.keys.TypeAhead.empty());
+  EXPECT_TRUE(keys_.TypeAhead.empty());
 }
 
 TEST_F(KeyWaitTest, PollKeyReportsNothingWithoutWaiting) {
   console_.SetEscWhenExhausted(false);
-  const PolledKey polled = PollKey(session_);
+  const PolledKey polled = PollKey(console_, keys_);
   EXPECT_EQ(polled.key, 0);
   EXPECT_EQ(polled.button, 0);
   EXPECT_EQ(polled.row, 0);
@@ -112,7 +110,7 @@ TEST_F(KeyWaitTest, TranslatesModifiedKeys) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     Queue(c.key, c.held);
-    EXPECT_EQ(WaitKey(session_), c.expected);
+    EXPECT_EQ(WaitKey(console_, keys_), c.expected);
   }
 }
 
@@ -168,7 +166,7 @@ TEST_F(KeyWaitTest, MouseMoveAloneNeverEndsTheWait) {
   Queue("\xff\xff\x02\x01", kNone, 3, 4);  // a double click is no release either
   Queue("\xff\xff\x01\x00"s, kNone, 7, 8);
   Queue("k");
-  EXPECT_EQ(WaitKey(session_), 'k');
+  EXPECT_EQ(WaitKey(console_, keys_), 'k');
 }
 
 TEST_F(KeyWaitTest, PollKeyGivesButtonAndPosition) {
@@ -176,13 +174,13 @@ TEST_F(KeyWaitTest, PollKeyGivesButtonAndPosition) {
   Queue("\xff\xff\x01\x00"s, kNone, 3, 4);
   Queue("\xff\xff\x08\x01", kNone, 5, 10);
 
-  PolledKey moved = PollKey(session_);
+  PolledKey moved = PollKey(console_, keys_);
   EXPECT_EQ(moved.key, 0);
   EXPECT_EQ(moved.button, 0);
   EXPECT_EQ(moved.row, 3);
   EXPECT_EQ(moved.column, 4);
 
-  PolledKey released = PollKey(session_);
+  PolledKey released = PollKey(console_, keys_);
   EXPECT_EQ(released.key, 0);
   EXPECT_EQ(released.button, 1);
   EXPECT_EQ(released.row, 5);
@@ -194,123 +192,134 @@ TEST_F(KeyWaitTest, MouseReportingIsOnOnlyDuringAWait) {
   console_.SetEscWhenExhausted(false);
   EXPECT_FALSE(console_.mouse_reporting());
 
-  PollKey(session_);  // nothing pending: the wait goes on
+  PollKey(console_, keys_);  // nothing pending: the wait goes on
   EXPECT_TRUE(console_.mouse_reporting());
-  EXPECT_EQ(session_.keys.mouse, MouseState::kReporting);
+  EXPECT_EQ(keys_.mouse, MouseState::kReporting);
 
   Queue("\xff\xff\x01\x00"s, kNone, 3, 4);
-  PollKey(session_);
+  PollKey(console_, keys_);
   EXPECT_TRUE(console_.mouse_reporting());
 
   Queue("q");
-  EXPECT_EQ(PollKey(session_).key, 'q');
+  EXPECT_EQ(PollKey(console_, keys_).key, 'q');
   EXPECT_FALSE(console_.mouse_reporting());
-  EXPECT_EQ(session_.keys.mouse, MouseState::kIdle);
+  EXPECT_EQ(keys_.mouse, MouseState::kIdle);
 
   Queue("\xff\xff\x08\x02", kNone, 2, 2);
-  EXPECT_EQ(WaitKey(session_), 2 * 256 + 128 + 2);
+  EXPECT_EQ(WaitKey(console_, keys_), 2 * 256 + 128 + 2);
   EXPECT_FALSE(console_.mouse_reporting());
 }
 
 TEST_F(KeyWaitTest, NoMouseMeansNoReporting) {
   console_.QueueKeys("q");
-  EXPECT_EQ(WaitKey(session_), 'q');
-  EXPECT_EQ(session_.keys.mouse, MouseState::kAbsent);
+  EXPECT_EQ(WaitKey(console_, keys_), 'q');
+  EXPECT_EQ(keys_.mouse, MouseState::kAbsent);
   EXPECT_FALSE(console_.mouse_reporting());
 
   console_.SetMousePresent(true);  // the check happens once
   console_.QueueKeys("r");
-  EXPECT_EQ(WaitKey(session_), 'r');
-  EXPECT_EQ(session_.keys.mouse, MouseState::kAbsent);
+  EXPECT_EQ(WaitKey(console_, keys_), 'r');
+  EXPECT_EQ(keys_.mouse, MouseState::kAbsent);
 }
 
-TEST_F(KeyWaitTest, HotKeyOpensItsPopUpAndIsReturnedOnce) {
-  struct Case {
-    const char* name;
-    std::string key;
-    int16_t expected;
-  };
-  const Case kCases[] = {
-      {"Alt+X", "\0\x2D"s, 0x2D00},
-      {"Alt+C", "\0\x2E"s, 0x2E00},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    // Nothing else queued: the pop-up leaves with the Esc of the exhausted input.
-    Queue(c.key, kLeftAlt);
-    EXPECT_EQ(WaitKey(session_), c.expected);
-    EXPECT_FALSE(session_.keys.calculator_open);
-    EXPECT_FALSE(session_.keys.calendar_open);
-    EXPECT_TRUE(session_.keys.TypeAhead.empty());
-    console_.QueueKeys("n");
-    EXPECT_EQ(WaitKey(session_), 'n');
+// A pop-up that waits for one key of its own and types back a fixed text.
+class FakePopup : public HotKeyPopup {
+ public:
+  FakePopup(Console& console, KeyState& keys, std::string typed)
+      : console_(console), keys_(keys), typed_(std::move(typed)) {}
+  std::string Open() override {
+    ++opened;
+    keys_read.push_back(WaitKey(console_, keys_));
+    return typed_;
   }
-}
+  int opened = 0;
+  std::vector<int16_t> keys_read;
 
-TEST_F(KeyWaitTest, OpenPopUpIsNotOpenedAgain) {
-  struct Case {
-    const char* name;
-    std::string key;
-    bool KeyState::*open;
-    int16_t expected;
-  };
-  const Case kCases[] = {
-      {"Alt+X in the calculator", "\0\x2D"s, &KeyState::calculator_open, 0x2D00},
-      {"Alt+C in the calendar", "\0\x2E"s, &KeyState::calendar_open, 0x2E00},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.name);
-    session_.keys.*c.open = true;
-    // A pop-up run would clear the flag and read the keys that follow.
-    Queue(c.key, kLeftAlt);
-    console_.QueueKeys("12");
-    EXPECT_EQ(WaitKeys(3), (std::vector<int16_t>{c.expected, '1', '2'}));
-    EXPECT_TRUE(session_.keys.*c.open);
-    session_.keys.*c.open = false;
-  }
-}
+ private:
+  Console& console_;
+  KeyState& keys_;
+  std::string typed_;
+};
 
-TEST_F(KeyWaitTest, OtherPopUpStillOpens) {
-  session_.keys.calendar_open = true;
+TEST_F(KeyWaitTest, HotKeyOpensItsPopUpWhoseTextIsTypedIn) {
+  FakePopup calculator(console_, keys_, "42");
+  RegisterHotKey(keys_, kCalculatorHotKey, calculator);
   Queue("\0\x2D"s, kLeftAlt);
-  EXPECT_EQ(WaitKey(session_), 0x2D00);
-  EXPECT_TRUE(session_.keys.calendar_open);
-  EXPECT_FALSE(session_.keys.calculator_open);
+  console_.QueueKeys("qn");
+  // The hot key itself reaches the caller, then the pop-up's text, then the keys after it.
+  EXPECT_EQ(WaitKeys(4), (std::vector<int16_t>{0x2D00, '4', '2', 'n'}));
+  EXPECT_EQ(calculator.opened, 1);
+  EXPECT_EQ(calculator.keys_read, (std::vector<int16_t>{'q'}));
+}
+
+TEST_F(KeyWaitTest, HotKeyWithoutPopUpIsOnlyReturned) {
+  FakePopup calendar(console_, keys_, "x");
+  RegisterHotKey(keys_, kCalendarHotKey, calendar);
+  Queue("\0\x2D"s, kLeftAlt);
+  console_.QueueKeys("n");
+  EXPECT_EQ(WaitKeys(2), (std::vector<int16_t>{0x2D00, 'n'}));
+  EXPECT_EQ(calendar.opened, 0);
+}
+
+TEST_F(KeyWaitTest, OpenPopUpIsNotOpenedAgainButAnotherOpensInsideIt) {
+  FakePopup calculator(console_, keys_, "");
+  FakePopup calendar(console_, keys_, "7");
+  RegisterHotKey(keys_, kCalculatorHotKey, calculator);
+  RegisterHotKey(keys_, kCalendarHotKey, calendar);
+  const std::string alt_x = "\0\x2D"s, alt_c = "\0\x2E"s;
+  // Alt+X opens the calculator, whose key wait reads Alt+X (no second calculator) ...
+  Queue(alt_x, kLeftAlt);
+  Queue(alt_x, kLeftAlt);
+  EXPECT_EQ(WaitKey(console_, keys_), 0x2D00);
+  EXPECT_EQ(calculator.opened, 1);
+  EXPECT_EQ(calculator.keys_read, (std::vector<int16_t>{0x2D00}));
+  // ... and Alt+C inside the calculator opens the calendar, whose text the calculator reads.
+  Queue(alt_x, kLeftAlt);
+  Queue(alt_c, kLeftAlt);
+  console_.QueueKeys("d");
+  EXPECT_EQ(WaitKey(console_, keys_), 0x2D00);
+  EXPECT_EQ(calculator.opened, 2);
+  EXPECT_EQ(calendar.opened, 1);
+  EXPECT_EQ(calendar.keys_read, (std::vector<int16_t>{'d'}));
+  EXPECT_EQ(calculator.keys_read, (std::vector<int16_t>{0x2D00, 0x2E00}));
+  // The calculator's own (empty) text replaces the calendar's "7" it left unread.
+  EXPECT_EQ(keys_.TypeAhead, "");
+  for (const HotKey& hot_key : keys_.hot_keys) EXPECT_FALSE(hot_key.open);
 }
 
 class KeyTableTest : public KeyWaitTest {
  protected:
   void ExpectTable(const std::string& from, const std::string& to) {
-    EXPECT_EQ(session_.keys.FromKeys, from);
-    EXPECT_EQ(session_.keys.ToKeys, to);
+    EXPECT_EQ(keys_.FromKeys, from);
+    EXPECT_EQ(keys_.ToKeys, to);
   }
 };
 
 TEST_F(KeyTableTest, PopUpOpeningAndClosingRestoresTheTable) {
-  session_.keys.FromKeys = "\x01\x02";
-  session_.keys.ToKeys = "\x03\x04";
-  SetKeyTable(session_, "+ea", "4d00,4b00,5000,4800,5100,4900,4700,4f00,2100,1b");
+  keys_.FromKeys = "\x01\x02";
+  keys_.ToKeys = "\x03\x04";
+  SetKeyTable(keys_, "+ea", "4d00,4b00,5000,4800,5100,4900,4700,4f00,2100,1b");
   const std::string calendar_keys = "\0\x4D\0\x4B\0\x50\0\x48\0\x51\0\x49\0\x47\0\x4F\0\x21\x1B\0"s;
   ExpectTable(calendar_keys, calendar_keys);
-  EXPECT_EQ(session_.keys.saved_level, 1);
+  EXPECT_EQ(keys_.saved_level, 1);
 
-  SetKeyTable(session_, "-", "");
+  SetKeyTable(keys_, "-", "");
   ExpectTable("\x01\x02", "\x03\x04");
-  EXPECT_EQ(session_.keys.saved_level, 0);
-  EXPECT_TRUE(session_.keys.saved_from_keys.empty());
-  EXPECT_TRUE(session_.keys.saved_to_keys.empty());
+  EXPECT_EQ(keys_.saved_level, 0);
+  EXPECT_TRUE(keys_.saved_from_keys.empty());
+  EXPECT_TRUE(keys_.saved_to_keys.empty());
 }
 
 TEST_F(KeyTableTest, NestedSaveKeepsTheOuterTable) {
-  session_.keys.FromKeys = "\x01\x02";
-  session_.keys.ToKeys = "\x03\x04";
-  SetKeyTable(session_, "+e", "");  // calculator
+  keys_.FromKeys = "\x01\x02";
+  keys_.ToKeys = "\x03\x04";
+  SetKeyTable(keys_, "+e", "");  // calculator
   ExpectTable("", "");
-  SetKeyTable(session_, "+ea", "1b");  // calendar inside it
+  SetKeyTable(keys_, "+ea", "1b");  // calendar inside it
   ExpectTable("\x1B\0"s, "\x1B\0"s);
-  SetKeyTable(session_, "-", "");
+  SetKeyTable(keys_, "-", "");
   ExpectTable("\x01\x02", "\x03\x04");
-  SetKeyTable(session_, "-", "");  // nothing saved any more
+  SetKeyTable(keys_, "-", "");  // nothing saved any more
   ExpectTable("\x01\x02", "\x03\x04");
 }
 
@@ -335,7 +344,7 @@ TEST_F(KeyTableTest, AddsItems) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.list);
-    SetKeyTable(session_, "ea", c.list);
+    SetKeyTable(keys_, "ea", c.list);
     ExpectTable(c.from, c.to);
   }
 }
@@ -358,20 +367,20 @@ TEST_F(KeyTableTest, DeletesWholeEntriesOnly) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.list);
-    session_.keys.FromKeys = kFrom;
-    session_.keys.ToKeys = kTo;
-    SetKeyTable(session_, "d", c.list);
+    keys_.FromKeys = kFrom;
+    keys_.ToKeys = kTo;
+    SetKeyTable(keys_, "d", c.list);
     ExpectTable(c.from, c.to);
   }
 }
 
 TEST_F(KeyTableTest, SetsTheModeAndIgnoresOtherLetters) {
-  session_.keys.FromKeys = "\x01\x02";
-  session_.keys.ToKeys = "\x03\x04";
-  SetKeyTable(session_, "h", "");
-  EXPECT_EQ(session_.keys.table_mode, 88);
-  SetKeyTable(session_, "xV?", "1b");
-  EXPECT_EQ(session_.keys.table_mode, 0);
+  keys_.FromKeys = "\x01\x02";
+  keys_.ToKeys = "\x03\x04";
+  SetKeyTable(keys_, "h", "");
+  EXPECT_EQ(keys_.table_mode, 88);
+  SetKeyTable(keys_, "xV?", "1b");
+  EXPECT_EQ(keys_.table_mode, 0);
   ExpectTable("\x01\x02", "\x03\x04");
 }
 

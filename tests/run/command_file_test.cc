@@ -159,3 +159,4 @@ TEST_F(CommandFileTest, MissingCommandFileStillOpensAndClosesTheDevice) {
 
 }  // namespace
 }  // namespace zul
+

@@ -44,7 +44,7 @@ TEST(ApplyAttrCode, ChoosesEntriesAndKeepsTheStack) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.codes));
     testing::TestSession t;
-    for (const std::string& code : c.codes) ApplyAttrCode(t.session, code);
+    for (const std::string& code : c.codes) ApplyAttrCode(t.session.screen, code);
     EXPECT_EQ(t.session.colours.current, c.entry);
     EXPECT_EQ(t.session.colours.saved, c.saved);
     EXPECT_EQ(t.console.colour(), c.colour);
@@ -55,14 +55,14 @@ TEST(ApplyAttrCode, PaletteValueOutsideTheColoursKeepsThatHalf) {
   testing::TestSession t;
   t.session.settings.Palette[2] = {16, 1};
   t.console.SetColour(14, 0);
-  ApplyAttrCode(t.session, "+rh");
+  ApplyAttrCode(t.session.screen, "+rh");
   EXPECT_EQ(t.console.colour(), 0x1E);
   EXPECT_EQ(t.session.colours.current, 2);
 }
 
 TEST(ApplyAttrCode, ColoursLaterOutput) {
   testing::TestSession t;
-  ApplyAttrCode(t.session, "+rn");
+  ApplyAttrCode(t.session.screen, "+rn");
   t.console.MoveCursor(3, 5);
   t.console.WriteText("x");
   EXPECT_EQ(t.console.CellAt(3, 5), (Cell{'x', 0x70}));

@@ -21,11 +21,11 @@ std::string MessageOfLines(int lines) {
 
 TEST(ShowMessageBox, OneLineSitsAboveTheRowInTheMiddle) {
   testing::TestSession t;
-  ApplyAttrCode(t.session, "n");
+  ApplyAttrCode(t.session.screen, "n");
   const std::string message = "Printer not ready: check it and press any key.";
   ASSERT_EQ(message.size(), 46u);
 
-  ShowMessageBox(t.session, 24, message);
+  ShowMessageBox(t.session.screen, 24, message);
 
   const ScreenBuffer& screen = t.console;
   EXPECT_EQ(screen.RowText(20), std::string(80, ' '));
@@ -59,7 +59,7 @@ TEST(ShowMessageBox, NarrowTerminalGetsShorterLines) {
   t.console.SetVisibleColumns(40);
   // 36 characters a line at most: two lines, the longest 30; box rows 21 to 24, columns 24 to
   // 57.
-  ShowMessageBox(t.session, 24, "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.");
+  ShowMessageBox(t.session.screen, 24, "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.");
   const ScreenBuffer& screen = t.console;
   EXPECT_EQ(screen.RowText(21).substr(23, 34), "\xDA" + std::string(32, '\xC4') + "\xBF");
   EXPECT_EQ(screen.RowText(22).substr(23, 34), "\xB3 IMPRESSORA SENSE PAPER. POLSEU \xB3");
@@ -74,7 +74,7 @@ TEST(ShowMessageBox, BreaksBeforeTheWordThatCrossesColumn76) {
   message += "s";
   ASSERT_EQ(message.size(), 100u);
 
-  ShowMessageBox(t.session, 24, message);
+  ShowMessageBox(t.session.screen, 24, message);
 
   const WindowState& window = t.session.windows;
   EXPECT_EQ(window.top, 21);
@@ -100,7 +100,7 @@ TEST(ShowMessageBox, RowsFollowTheLineCount) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "row " << c.row << ", " << c.lines << " lines");
     testing::TestSession t;
-    ShowMessageBox(t.session, c.row, MessageOfLines(c.lines));
+    ShowMessageBox(t.session.screen, c.row, MessageOfLines(c.lines));
     EXPECT_EQ(t.session.windows.depth, 1);
     EXPECT_EQ(t.session.windows.top, c.top);
     EXPECT_EQ(t.session.windows.bottom, c.bottom);
@@ -113,10 +113,10 @@ TEST(ShowMessageBox, RowsFollowTheLineCount) {
 TEST(ShowMessageBox, TooManyLinesShowNothing) {
   testing::TestSession t;
   t.console.MoveCursor(5, 6);
-  ApplyAttrCode(t.session, "u");
+  ApplyAttrCode(t.session.screen, "u");
   const std::string message = MessageOfLines(24);
 
-  ShowMessageBox(t.session, 24, message);
+  ShowMessageBox(t.session.screen, 24, message);
 
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.console.RowText(row), std::string(80, ' '));
   EXPECT_EQ(t.session.windows.depth, 0);
@@ -139,9 +139,9 @@ TEST(ShowMessageBox, PopRestoresWhatWasUnder) {
   std::vector<std::string> rows;
   for (int row = 1; row <= 25; ++row) rows.push_back(t.console.RowText(row));
 
-  ShowMessageBox(t.session, 24, "Paper out.");
+  ShowMessageBox(t.session.screen, 24, "Paper out.");
   EXPECT_NE(t.console.RowText(22), rows[21]);
-  PopWindow(t.session);
+  PopWindow(t.session.screen);
 
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(t.console.RowText(row), rows[static_cast<size_t>(row - 1)]);

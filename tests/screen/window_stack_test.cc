@@ -86,7 +86,7 @@ TEST_P(WindowStackTest, PushWritesOneRecordAndLeavesTheScreen) {
   console.MoveCursor(5, 7);
   Screen before = Snapshot(console);
 
-  PushWindow(t_.session, 23, 34, 25, 48);
+  PushWindow(t_.session.screen, 23, 34, 25, 48);
 
   std::string expected = std::string("\x78\x00\x00\x00", 4) +  // P = 120
                          "0507"
@@ -113,12 +113,12 @@ TEST_P(WindowStackTest, PopRestoresCellsCursorAndDeletesTheFile) {
   PaintPattern(console);
   Screen before = Snapshot(console);
 
-  PushWindow(t_.session, 23, 34, 25, 48);
+  PushWindow(t_.session.screen, 23, 34, 25, 48);
   console.SetColour(0, 7);
-  DrawFrame(t_.session, 1);
-  MoveCursorInWindow(t_.session, 1, 1);
+  DrawFrame(t_.session.screen, 1);
+  MoveCursorInWindow(t_.session.screen, 1, 1);
   console.WriteText("inside");
-  PopWindow(t_.session);
+  PopWindow(t_.session.screen);
 
   EXPECT_EQ(Snapshot(console), before);
   EXPECT_EQ(console.CursorRow(), 3);
@@ -137,15 +137,15 @@ TEST_P(WindowStackTest, NestedWindowsPopInReverseOrder) {
   PaintPattern(console);
   Screen original = Snapshot(console);
 
-  PushWindow(t_.session, 2, 2, 10, 40);
-  DrawFrame(t_.session, 1);
-  MoveCursorInWindow(t_.session, 1, 1);
+  PushWindow(t_.session.screen, 2, 2, 10, 40);
+  DrawFrame(t_.session.screen, 1);
+  MoveCursorInWindow(t_.session.screen, 1, 1);
   console.WriteText("first");
   Screen with_first = Snapshot(console);
   const int first_cursor_column = console.CursorColumn();
 
-  PushWindow(t_.session, 5, 20, 15, 70);
-  DrawFrame(t_.session, 2);
+  PushWindow(t_.session.screen, 5, 20, 15, 70);
+  DrawFrame(t_.session.screen, 2);
   EXPECT_EQ(t_.session.windows.depth, 2);
   // 25 + 2 * 9 * 39 = 727 and 25 + 2 * 11 * 51 = 1147 bytes.
   const std::string both = FileContents();
@@ -156,7 +156,7 @@ TEST_P(WindowStackTest, NestedWindowsPopInReverseOrder) {
             "02021040"
             "05201570");
 
-  PopWindow(t_.session);
+  PopWindow(t_.session.screen);
   EXPECT_EQ(Snapshot(console), with_first);
   EXPECT_EQ(console.CursorRow(), 3);
   EXPECT_EQ(console.CursorColumn(), first_cursor_column);
@@ -169,7 +169,7 @@ TEST_P(WindowStackTest, NestedWindowsPopInReverseOrder) {
   EXPECT_EQ(after_one.size(), both.size());  // records are not removed, only P moves
   EXPECT_EQ(after_one.substr(0, 4), Le32(5 + 727));
 
-  PopWindow(t_.session);
+  PopWindow(t_.session.screen);
   EXPECT_EQ(Snapshot(console), original);
   EXPECT_EQ(console.CursorRow(), 3);
   EXPECT_EQ(console.CursorColumn(), 4);
@@ -179,10 +179,10 @@ TEST_P(WindowStackTest, NestedWindowsPopInReverseOrder) {
 
 TEST_P(WindowStackTest, PushAfterAPopOverwritesTheDroppedRecord) {
   PaintPattern(t_.console);
-  PushWindow(t_.session, 1, 1, 2, 2);  // 33 bytes
-  PushWindow(t_.session, 1, 1, 3, 3);  // 43 bytes
-  PopWindow(t_.session);
-  PushWindow(t_.session, 4, 4, 4, 4);  // 27 bytes, from position 38
+  PushWindow(t_.session.screen, 1, 1, 2, 2);  // 33 bytes
+  PushWindow(t_.session.screen, 1, 1, 3, 3);  // 43 bytes
+  PopWindow(t_.session.screen);
+  PushWindow(t_.session.screen, 4, 4, 4, 4);  // 27 bytes, from position 38
   const std::string contents = FileContents();
   EXPECT_EQ(contents.size(), 4u + 33u + 43u);
   EXPECT_EQ(contents.substr(0, 4), Le32(5 + 33 + 27));
@@ -193,9 +193,9 @@ TEST_P(WindowStackTest, RegionAtTheBottomRightIsRestoredWithoutScrolling) {
   ScreenBuffer& console = t_.console;
   PaintPattern(console);
   Screen before = Snapshot(console);
-  PushWindow(t_.session, 24, 70, 25, 80);
-  DrawFrame(t_.session, 1);
-  PopWindow(t_.session);
+  PushWindow(t_.session.screen, 24, 70, 25, 80);
+  DrawFrame(t_.session.screen, 1);
+  PopWindow(t_.session.screen);
   EXPECT_EQ(Snapshot(console), before);
   // A write right after the pop goes to the restored cursor and does not scroll.
   console.WriteText("z");
@@ -216,7 +216,7 @@ TEST_P(WindowStackTest, PushWithACornerOutsideTheScreenDoesNothing) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message()
                  << c.top << "," << c.left << "," << c.bottom << "," << c.right);
-    PushWindow(t_.session, c.top, c.left, c.bottom, c.right);
+    PushWindow(t_.session.screen, c.top, c.left, c.bottom, c.right);
     EXPECT_FALSE(FileExists());
     EXPECT_EQ(t_.session.windows.depth, 1);
     EXPECT_EQ(t_.session.windows.top, 2);
@@ -229,7 +229,7 @@ TEST_P(WindowStackTest, PopWithoutAFileLeavesNothingBehind) {
   PaintPattern(t_.console);
   Screen before = Snapshot(t_.console);
   t_.session.windows = {2, 21, 3, 23, 79};
-  PopWindow(t_.session);
+  PopWindow(t_.session.screen);
   EXPECT_TRUE(FolderEmpty());
   EXPECT_EQ(Snapshot(t_.console), before);
   EXPECT_EQ(t_.session.windows.depth, 2);
@@ -250,12 +250,12 @@ TEST_P(WindowStackTest, RecordsOfAnotherProgramStayBelow) {
                             "00029";
   SetFileContents(other);
   PaintPattern(t_.console);
-  PushWindow(t_.session, 10, 10, 12, 12);
+  PushWindow(t_.session.screen, 10, 10, 12, 12);
   EXPECT_EQ(FileContents().substr(0, 4), Le32(34 + 43));
   EXPECT_EQ(FileContents().substr(4, 29), other.substr(4));
-  PopWindow(t_.session);
+  PopWindow(t_.session.screen);
   EXPECT_EQ(FileContents().substr(0, 4), Le32(34));
-  PopWindow(t_.session);
+  PopWindow(t_.session.screen);
   EXPECT_EQ(t_.console.CellAt(1, 1), (Cell{'Q', 0x1F}));
   EXPECT_EQ(t_.console.CellAt(1, 2), (Cell{'R', 0x2E}));
   EXPECT_EQ(t_.console.CursorRow(), 9);
@@ -324,7 +324,7 @@ TEST_P(WindowStackTest, UnusableFileActsAsEmpty) {
     Screen before = Snapshot(t_.console);
     t_.session.windows = {1, 2, 3, 4, 5};
     SetFileContents(c.contents);
-    PopWindow(t_.session);
+    PopWindow(t_.session.screen);
     EXPECT_EQ(Snapshot(t_.console), before);
     EXPECT_EQ(t_.console.CursorRow(), 3);
     EXPECT_EQ(t_.console.CursorColumn(), 4);
@@ -336,7 +336,7 @@ TEST_P(WindowStackTest, UnusableFileActsAsEmpty) {
 
 TEST_P(WindowStackTest, PushOverAnUnusableFileStartsAfresh) {
   SetFileContents(Le32(100000) + std::string(40, 'x'));
-  PushWindow(t_.session, 1, 1, 1, 1);
+  PushWindow(t_.session.screen, 1, 1, 1, 1);
   EXPECT_EQ(FileContents(), Le32(32) +
                                 "0101"
                                 "00000000"
@@ -423,7 +423,7 @@ TEST_P(WindowStackTest, PopRestoresOnlyTheCellsOnTheScreen) {
     for (const Expect& e : c.restored) expected[(e.row - 1) * 80 + (e.column - 1)] = e.cell;
     t_.session.windows = {1, 2, 3, 4, 5};
     SetFileContents(c.contents);
-    PopWindow(t_.session);
+    PopWindow(t_.session.screen);
     EXPECT_EQ(Snapshot(t_.console), expected);
     EXPECT_EQ(t_.console.CursorRow(), 1);
     EXPECT_EQ(t_.console.CursorColumn(), 1);
@@ -440,14 +440,14 @@ INSTANTIATE_TEST_SUITE_P(Files, WindowStackTest, ::testing::Values(Files::kMemor
 
 TEST(WindowStack, ReversedRectangleSavesNoCellsButPairsWithItsPop) {
   testing::TestSession t;
-  PushWindow(t.session, 5, 5, 4, 4);
+  PushWindow(t.session.screen, 5, 5, 4, 4);
   EXPECT_EQ(t.files.Contents(t.WindowFile()), std::string("\x1E\0\0\0", 4) +
                                                   "0101"
                                                   "00000000"
                                                   "05050404"
                                                   "00025");
   EXPECT_EQ(t.session.windows.depth, 1);
-  PopWindow(t.session);
+  PopWindow(t.session.screen);
   EXPECT_EQ(t.session.windows.depth, 0);
   EXPECT_TRUE(t.files.files().empty());
 }
@@ -456,10 +456,10 @@ TEST(WindowStack, MissingTemporaryFolderKeepsTheWindowCurrent) {
   testing::TempDir temp;
   PosixFileSystem posix;
   testing::TestSession t(&posix, temp.path() + "missing/");
-  PushWindow(t.session, 21, 3, 23, 79);
+  PushWindow(t.session.screen, 21, 3, 23, 79);
   EXPECT_EQ(t.session.windows.depth, 1);
   EXPECT_EQ(t.session.windows.top, 21);
-  PopWindow(t.session);
+  PopWindow(t.session.screen);
   // Nothing could be saved, so nothing is restored and the window stays current.
   EXPECT_EQ(t.session.windows.depth, 1);
   EXPECT_FALSE(posix.IsDirectory(temp.path() + "missing/"));
@@ -481,9 +481,9 @@ TEST(DrawFrame, DrawsTheStyleAroundABlankInside) {
     testing::TestSession t;
     t.console.MoveCursor(4, 1);
     t.console.WriteText(std::string(240, '#'));
-    PushWindow(t.session, 4, 10, 7, 14);
+    PushWindow(t.session.screen, 4, 10, 7, 14);
     t.console.SetColour(0, 7);
-    DrawFrame(t.session, c.style);
+    DrawFrame(t.session.screen, c.style);
     const std::string top = {c.top_left, c.horizontal, c.horizontal, c.horizontal, c.top_right};
     const std::string middle = {c.vertical, ' ', ' ', ' ', c.vertical};
     const std::string bottom = {c.bottom_left, c.horizontal, c.horizontal, c.horizontal,
@@ -501,27 +501,27 @@ TEST(DrawFrame, DrawsTheStyleAroundABlankInside) {
 TEST(DrawFrame, NothingWithoutAWindow) {
   testing::TestSession t;
   const std::string blank_row(80, ' ');
-  DrawFrame(t.session, 1);
+  DrawFrame(t.session.screen, 1);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.console.RowText(row), blank_row);
 }
 
 TEST(MoveCursorInWindow, CountsFromTheFirstInnerCell) {
   testing::TestSession t;
-  MoveCursorInWindow(t.session, 4, 9);
+  MoveCursorInWindow(t.session.screen, 4, 9);
   EXPECT_EQ(t.console.CursorRow(), 4);
   EXPECT_EQ(t.console.CursorColumn(), 9);
-  EXPECT_EQ(WindowFirstColumn(t.session), 1);
-  EXPECT_EQ(WindowLastColumn(t.session), 80);
+  EXPECT_EQ(WindowFirstColumn(t.session.screen), 1);
+  EXPECT_EQ(WindowLastColumn(t.session.screen), 80);
 
-  PushWindow(t.session, 21, 3, 23, 79);
-  MoveCursorInWindow(t.session, 1, 2);
+  PushWindow(t.session.screen, 21, 3, 23, 79);
+  MoveCursorInWindow(t.session.screen, 1, 2);
   EXPECT_EQ(t.console.CursorRow(), 22);
   EXPECT_EQ(t.console.CursorColumn(), 5);
-  MoveCursorInWindow(t.session, 0, 3);
+  MoveCursorInWindow(t.session.screen, 0, 3);
   EXPECT_EQ(t.console.CursorRow(), 21);
   EXPECT_EQ(t.console.CursorColumn(), 6);
-  EXPECT_EQ(WindowFirstColumn(t.session), 4);
-  EXPECT_EQ(WindowLastColumn(t.session), 78);
+  EXPECT_EQ(WindowFirstColumn(t.session.screen), 4);
+  EXPECT_EQ(WindowLastColumn(t.session.screen), 78);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen_buffer.h"
+#include "console/screen_buffer.h"
 
 namespace zul::testing {
 

@@ -10,8 +10,8 @@
 #include "platform/files_memory.h"
 #include "platform/printer_memory.h"
 #include "platform/process.h"
-#include "screen/screen_buffer.h"
-#include "session/session.h"
+#include "console/screen_buffer.h"
+#include "run/session.h"
 #include "settings/session_settings.h"
 
 namespace zul::testing {

@@ -32,7 +32,7 @@ constexpr char kBottomRight[] = "\xe2\x94\x98";
 constexpr char kSide[] = "\xe2\x94\x82";
 constexpr char kBar[] = "\xe2\x94\x80";
 
-// Earlier output on the rows the prompts cover, and the cursor left at the top.
+// Earlier output on the rows the prompts cover, and the cursor left at row 3, column 7.
 const std::string kEarlierRows[] = {
     "21 earlier output on the terminal, under where the prompt will stand .........",
     "22 ..........................................................................",
@@ -44,7 +44,7 @@ const std::string kEarlierRows[] = {
 std::string EarlierOutput() {
   std::string text;
   for (int i = 0; i < 5; ++i) text += "\x1b[" + std::to_string(21 + i) + ";1H" + kEarlierRows[i];
-  return text + "\x1b[1;1H";
+  return text + "\x1b[3;7H";
 }
 
 std::string Repeat(const std::string& text, int count) {
@@ -222,6 +222,10 @@ void ExpectRowsAfterTheRun(const PtySession& session, int left, int right) {
     }
   }
   EXPECT_EQ(coloured, 0) << "cells left in colours the program chose";
+  // The cursor is back where it was, whether or not the terminal's report of it came before
+  // the status window went up.
+  EXPECT_EQ(session.CursorRow(), 3);
+  EXPECT_EQ(session.CursorColumn(), 7);
 }
 
 // The prompt box with its top row at `top`, from column `left` to `right` of the terminal.

@@ -30,7 +30,7 @@
 #include "screen/colour_scheme.h"
 #include "screen/message_box.h"
 #include "screen/window_stack.h"
-#include "session/session.h"
+#include "run/session.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ std::string Describe(const zul::Console& console, const std::string& key) {
 void DrawScreen(zul::Session& session) {
   zul::Console& console = session.platform.console;
   console.WriteText("Start");  // at the top left: the cursor report has not come yet
-  zul::ApplyAttrCode(session, "a");
+  zul::ApplyAttrCode(session.screen, "a");
   console.MoveCursor(2, 3);
   console.WriteText("Hola \x87");
   console.MoveCursor(5, 10);
@@ -67,7 +67,7 @@ void DrawScreen(zul::Session& session) {
   console.MoveCursor(7, 10);
   console.WriteText("\xc8\xcd\xcd\xbc");
 
-  zul::ApplyAttrCode(session, "r");
+  zul::ApplyAttrCode(session.screen, "r");
   console.MoveCursor(9, 1);
   console.WriteText("\x01\x0d\x7f");
   console.SetColour(14, 12);
@@ -106,32 +106,32 @@ void DriveWindows(zul::Session& session) {
   zul::Console& console = session.platform.console;
   Pause(console, "drawn");
 
-  zul::ApplyAttrCode(session, "+rn");
-  zul::PushWindow(session, 2, 6, 12, 40);
-  zul::DrawFrame(session, 1);
-  zul::MoveCursorInWindow(session, 0, 2);
+  zul::ApplyAttrCode(session.screen, "+rn");
+  zul::PushWindow(session.screen, 2, 6, 12, 40);
+  zul::DrawFrame(session.screen, 1);
+  zul::MoveCursorInWindow(session.screen, 0, 2);
   console.WriteText(" Estat ");
-  zul::MoveCursorInWindow(session, 1, 2);
+  zul::MoveCursorInWindow(session.screen, 1, 2);
   console.WriteText("Finestra \x87");
   Pause(console, "first");
 
-  zul::ApplyAttrCode(session, "+rh");
-  zul::PushWindow(session, 6, 20, 10, 60);
-  zul::DrawFrame(session, 2);
-  zul::MoveCursorInWindow(session, 2, 3);
+  zul::ApplyAttrCode(session.screen, "+rh");
+  zul::PushWindow(session.screen, 6, 20, 10, 60);
+  zul::DrawFrame(session.screen, 2);
+  zul::MoveCursorInWindow(session.screen, 2, 3);
   console.WriteText("Dins");
   Pause(console, "nested");
 
-  zul::ShowMessageBox(session, 24, "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.");
+  zul::ShowMessageBox(session.screen, 24, "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.");
   Pause(console, "message");
 
-  zul::PopWindow(session);
+  zul::PopWindow(session.screen);
   Pause(console, "message popped");
-  zul::PopWindow(session);
-  zul::ApplyAttrCode(session, "-");
+  zul::PopWindow(session.screen);
+  zul::ApplyAttrCode(session.screen, "-");
   Pause(console, "nested popped");
-  zul::PopWindow(session);
-  zul::ApplyAttrCode(session, "-");
+  zul::PopWindow(session.screen);
+  zul::ApplyAttrCode(session.screen, "-");
   Pause(console, "first popped");
 }
 

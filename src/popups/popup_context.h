@@ -1,0 +1,44 @@
+#ifndef ZUL_POPUPS_POPUP_CONTEXT_H_
+#define ZUL_POPUPS_POPUP_CONTEXT_H_
+
+#include <string>
+
+#include "locale/format_characters.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/files.h"
+#include "popups/hot_key_popup.h"
+#include "popups/key_state.h"
+#include "screen/screen_context.h"
+#include "settings/session_settings.h"
+
+namespace zul {
+
+// What the pop-up tools work on: the screen, the key wait's state, the environment, files and
+// clock, the session settings (folders, working date, language) and the user's format
+// characters, read when first needed. References only.
+struct PopupContext {
+  ScreenContext screen;
+  KeyState& keys;
+  const Environment& env;
+  FileSystem& files;
+  Clock& clock;
+  const SessionSettings& settings;
+  FormatCharacters& formats;
+};
+
+// A pop-up tool (Calculator, Calendar) behind its hot key, run on `context`.
+class PopupTool : public HotKeyPopup {
+ public:
+  using Tool = std::string (*)(const PopupContext& context);
+  PopupTool(Tool tool, PopupContext context) : tool_(tool), context_(context) {}
+  std::string Open() override { return tool_(context_); }
+
+ private:
+  Tool tool_;
+  PopupContext context_;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_POPUPS_POPUP_CONTEXT_H_

@@ -1,0 +1,397 @@
+// Printer faults with real components: file size limits, a full file system, print commands
+// and network printers that fail, and Esc while zulprint waits for a printer. After any retry
+// the printer must hold exactly the bytes of an undisturbed run; after Esc nothing more.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/live_program.h"
+#include "support/temp_dir.h"
+
+namespace zul::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+// A printer profile whose only sequence is the page start, ESC @.
+const std::string kProfile = std::string(22, '0') + "02\x1b@";
+
+// A page of `count` lines "Line 000001 ...", and the bytes they print as: the page start, the
+// lines, the form feed.
+struct Listing {
+  std::string commands;
+  std::string printed;
+};
+Listing Lines(int count) {
+  Listing listing;
+  listing.commands = "PAGE 66\r\n";
+  listing.printed = "\x1b@";
+  char line[64];
+  for (int i = 1; i <= count; ++i) {
+    std::snprintf(line, sizeof line, "Line %06d of the listing .....................", i);
+    listing.commands += std::string("1,") + line + ",1\r\n";
+    listing.printed += std::string(line) + "\r\n";
+  }
+  listing.printed += "\f";
+  return listing;
+}
+
+off_t SizeOf(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+class PrintRecoveryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ::signal(SIGPIPE, SIG_IGN); }
+
+  // A session printing `commands` on lpt1, which leads to `printer`.
+  void Prepare(const std::string& printer, const std::string& commands, int espera = 30) {
+    dir_.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
+    dir_.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=" + printer +
+                                   "\r\nEspera=" + std::to_string(espera) + "\r\n");
+    dir_.Write("Printer.cfg", kProfile);
+    dir_.Write("zulprint.tmp", commands);
+  }
+
+  LiveProgram::Options Options(long file_size_limit = -1) {
+    LiveProgram::Options options;
+    options.program = ZULPRINT_BIN;
+    options.environment = SessionEnvironment(dir_.path());
+    options.working_dir = dir_.path();
+    options.stderr_path = dir_.path() + "log.txt";
+    options.file_size_limit = file_size_limit;
+    return options;
+  }
+
+  std::string Log() const { return dir_.Read("log.txt"); }
+
+  TempDir dir_;
+};
+
+TEST_F(PrintRecoveryTest, FileSizeLimitLiftedWhileWaitingGivesTheUndisturbedBytes) {
+  struct Case {
+    std::string name;
+    std::string commands;
+    std::string printed;
+    long limit;
+  };
+  const Case kCases[] = {
+      {"inside a line end", "PAGE 66\r\n1,AB,1\r\n1,CD,1\r\n", "\x1b@AB\r\nCD\r\n\f", 5},
+      {"inside a control sequence", "PAGE 66\r\n1,AB,1\r\n1,CD,1\r\n", "\x1b@AB\r\nCD\r\n\f", 1},
+      {"at a form feed", "PAGE 66\r\n1,AB,1\r\nPAGE 66\r\n1,CD,1\r\n", "\x1b@AB\r\n\f\x1b@CD\r\n\f",
+       6},
+      {"inside the line ends that fill a page", "PAGE 3\r\n1,AB,1\r\nPAGE 3\r\n1,CD,1\r\n",
+       "\x1b@AB\r\n\r\n\r\n\x1b@CD\r\n\r\n\r\n", 7},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Prepare("out.prn", c.commands);
+    LiveProgram zulprint(Options(c.limit));
+    ASSERT_TRUE(zulprint.started());
+    const std::string out = dir_.path() + "out.prn";
+    ASSERT_TRUE(WaitFor([&] { return SizeOf(out) == c.limit; }, seconds(10)));
+    // Past the partial write, zulprint waits for a key at fault 61.
+    std::this_thread::sleep_for(milliseconds(300));
+    ASSERT_TRUE(zulprint.LiftFileSizeLimit());
+    zulprint.Type("x");
+    zulprint.EndInput();
+    LiveProgram::Ending ending = zulprint.Wait(seconds(20));
+    ASSERT_TRUE(ending.exited);
+    EXPECT_EQ(ending.exit_status, 0);
+    EXPECT_EQ(dir_.Read("out.prn"), c.printed);
+    EXPECT_NE(Log().find("ERROR INDETERMINAT 61."), std::string::npos) << Log();
+    EXPECT_NE(Log().find("trying again"), std::string::npos) << Log();
+  }
+}
+
+TEST_F(PrintRecoveryTest, FullFileSystemFreedWhileWaiting) {
+  const std::string mount_point = dir_.path() + "small";
+  std::filesystem::create_directories(mount_point);
+  if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{mount_point};
+  dir_.Write("small/filler", std::string(48 * 1024, 'f'));
+  const Listing listing = Lines(500);  // about 29 KB
+  Prepare(mount_point + "/out.prn", listing.commands);
+  LiveProgram zulprint(Options());
+  ASSERT_TRUE(zulprint.started());
+  const std::string out = mount_point + "/out.prn";
+  off_t last = -1;
+  // Full once the file stops growing short of the listing.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        off_t now = SizeOf(out);
+        bool still = now > 0 && now == last;
+        last = now;
+        return still;
+      },
+      seconds(10)));
+  std::this_thread::sleep_for(milliseconds(200));
+  ASSERT_LT(SizeOf(out), static_cast<off_t>(listing.printed.size()));
+  std::filesystem::remove(mount_point + "/filler");
+  zulprint.Type("x");
+  zulprint.EndInput();
+  LiveProgram::Ending ending = zulprint.Wait(seconds(20));
+  ASSERT_TRUE(ending.exited);
+  EXPECT_TRUE(dir_.Read("small/out.prn") == listing.printed);
+  EXPECT_NE(Log().find("ERROR INDETERMINAT 61."), std::string::npos) << Log();
+}
+
+// A print command that numbers its jobs: job N of the session folder gets what it reads.
+// `first` is what the first run does with its input (a shell command reading standard input).
+void WritePrintCommand(const TempDir& dir, const std::string& first, const std::string& later) {
+  const std::string script = dir.Write(
+      "bin/printer", "#!/bin/sh\nn=$(cat " + dir.path() + "count 2>/dev/null || echo 0)\n" +
+                         "n=$((n+1)); echo $n > " + dir.path() + "count\ncd " + dir.path() +
+                         "\nif [ $n = 1 ]; then " + first + "; else " + later + "; fi\n");
+  ::chmod(script.c_str(), 0755);
+}
+
+TEST_F(PrintRecoveryTest, PrintCommandThatFailsIsRetriedAsACompleteSecondJob) {
+  struct Case {
+    std::string name;
+    std::string first;
+    std::string first_job;  // what the first job got, when it is known
+    std::string message;
+  };
+  const Listing listing = Lines(4000);  // about 236 KB: more than a pipe holds
+  const Case kCases[] = {
+      {"dies after reading part", "head -c 1000 > job1; exit 1", listing.printed.substr(0, 1000),
+       "ERROR INDETERMINAT 57."},
+      {"reads everything and exits 1", "cat > job1; echo queue stopped >&2; exit 1",
+       listing.printed, "(queue stopped)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_.path() + "count");
+    WritePrintCommand(dir_, c.first, "cat > job$n");
+    Prepare("|" + dir_.path() + "bin/printer", listing.commands);
+    LiveProgram zulprint(Options());
+    ASSERT_TRUE(zulprint.started());
+    zulprint.Type("x");
+    zulprint.EndInput();
+    LiveProgram::Ending ending = zulprint.Wait(seconds(30));
+    ASSERT_TRUE(ending.exited);
+    EXPECT_TRUE(dir_.Read("job1") == c.first_job);
+    EXPECT_TRUE(dir_.Read("job2") == listing.printed);
+    EXPECT_FALSE(dir_.Exists("job3"));
+    EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
+  }
+}
+
+TEST_F(PrintRecoveryTest, FailingCommandWithoutRetryIsAFaultNotSilence) {
+  // The command's output never reaches the terminal; its last line of errors reaches the log.
+  const std::string script = dir_.Write(
+      "bin/lp",
+      "#!/bin/sh\ncat >/dev/null\necho request id is office-7\necho lp: no queue >&2\nexit 1\n");
+  ::chmod(script.c_str(), 0755);
+  for (const std::string& command : {std::string("|false"), "|" + script}) {
+    SCOPED_TRACE(command);
+    Prepare(command, "1,A short listing,1\r\n");
+    LiveProgram zulprint(Options());
+    zulprint.EndInput();
+    LiveProgram::Ending ending = zulprint.Wait(seconds(20));
+    ASSERT_TRUE(ending.exited);
+    EXPECT_EQ(ending.exit_status, 0);
+    EXPECT_NE(Log().find("ERROR INDETERMINAT 57."), std::string::npos) << Log();
+    EXPECT_NE(Log().find("abandoned"), std::string::npos) << Log();
+  }
+  EXPECT_NE(Log().find("(lp: no queue)"), std::string::npos) << Log();
+  EXPECT_EQ(Log().find("request id"), std::string::npos) << Log();
+}
+
+// A network printer on 127.0.0.1 that serves connections one after another, each by a plan:
+// how many bytes it reads before it resets the connection (-1: all), and whether it resets
+// instead of closing at the end.
+class NetworkPrinter {
+ public:
+  struct Plan {
+    long read_before_reset = -1;
+    bool reset_at_end = false;
+    bool never_read = false;
+  };
+  explicit NetworkPrinter(std::vector<Plan> plans) : plans_(std::move(plans)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd_, 4);
+    socklen_t size = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~NetworkPrinter() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    ::close(fd_);
+  }
+  std::string uri() const { return "socket://127.0.0.1:" + std::to_string(port_); }
+  // What each connection received, once the printer is done.
+  std::vector<std::string> Jobs() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return jobs_;
+  }
+
+ private:
+  void Serve() {
+    for (const Plan& plan : plans_) {
+      pollfd watch = {fd_, POLLIN, 0};
+      while (!stop_ && ::poll(&watch, 1, 100) == 0) {
+      }
+      if (stop_) return;
+      int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) return;
+      std::string job;
+      char buffer[65536];
+      while (!stop_ && !plan.never_read) {
+        size_t want = sizeof buffer;
+        if (plan.read_before_reset >= 0) {
+          want = std::min(want, static_cast<size_t>(plan.read_before_reset) - job.size());
+          if (want == 0) break;
+        }
+        pollfd in = {client, POLLIN, 0};
+        if (::poll(&in, 1, 100) == 0) continue;
+        ssize_t got = ::recv(client, buffer, want, 0);
+        if (got <= 0) break;
+        job.append(buffer, static_cast<size_t>(got));
+      }
+      while (!stop_ && plan.never_read) std::this_thread::sleep_for(milliseconds(20));
+      if (plan.read_before_reset >= 0 || plan.reset_at_end) {
+        linger reset = {1, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      }
+      ::close(client);
+      jobs_.push_back(job);
+    }
+  }
+
+  std::vector<Plan> plans_;
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::vector<std::string> jobs_;
+};
+
+TEST_F(PrintRecoveryTest, NetworkPrinterThatResetsIsRetriedAsACompleteSecondJob) {
+  struct Case {
+    std::string name;
+    NetworkPrinter::Plan first;
+    std::string message;
+  };
+  const Listing listing = Lines(40000);  // about 2.3 MB
+  const Case kCases[] = {
+      {"resets mid-listing", {100000, false}, "IMPRESSORA FORA DE L"},
+      {"reads everything and resets instead of closing", {-1, true}, "IMPRESSORA FORA DE L"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    NetworkPrinter printer({c.first, {}});
+    Prepare(printer.uri(), listing.commands, 5);
+    LiveProgram zulprint(Options());
+    zulprint.Type("x");
+    zulprint.EndInput();
+    LiveProgram::Ending ending = zulprint.Wait(seconds(60));
+    ASSERT_TRUE(ending.exited);
+    std::vector<std::string> jobs = printer.Jobs();
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_TRUE(listing.printed.starts_with(jobs[0]));
+    EXPECT_TRUE(jobs[1] == listing.printed) << jobs[1].size() << " of " << listing.printed.size();
+    EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
+    EXPECT_NE(Log().find("lines sent"), std::string::npos) << Log();
+  }
+}
+
+// Esc while zulprint waits for a printer that takes nothing ends the run at once, although
+// Espera is 30 seconds: nothing more reaches the printer and no second job starts.
+TEST_F(PrintRecoveryTest, EscEndsTheRunAtOnceWhileThePrinterTakesNothing) {
+  const Listing listing = Lines(40000);
+  int master = -1;
+  int slave = -1;
+  char slave_name[128];
+  ASSERT_EQ(::openpty(&master, &slave, slave_name, nullptr, nullptr), 0);
+  ::close(slave);
+  struct Case {
+    std::string name;
+    std::string printer;
+  };
+  WritePrintCommand(dir_, "sleep 60", "cat > job$n");
+  NetworkPrinter stalled({{-1, false, true}, {}});
+  const Case kCases[] = {
+      {"a terminal line nobody reads", slave_name},
+      {"a command that never reads", "|" + dir_.path() + "bin/printer"},
+      {"a stalled network printer", stalled.uri()},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Prepare(c.printer, listing.commands, 30);
+    LiveProgram zulprint(Options());
+    std::this_thread::sleep_for(milliseconds(1500));
+    zulprint.Type("\x1b");
+    LiveProgram::Ending ending = zulprint.Wait(seconds(20));
+    ASSERT_TRUE(ending.exited);
+    EXPECT_LT(ending.took, seconds(5));
+    EXPECT_EQ(Log().find("IMPRESSORA"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("abandoned"), std::string::npos) << Log();
+  }
+  EXPECT_EQ(dir_.Read("count"), "1\n");  // the command was never started again
+  EXPECT_EQ(stalled.Jobs().size(), 1u);  // no second connection
+  ::close(master);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kMemoryBoundKb = 512 * 1024;  // the sanitizer's own shadow memory counts too
+#else
+constexpr long kMemoryBoundKb = 64 * 1024;
+#endif
+
+TEST_F(PrintRecoveryTest, MemoryStaysBoundedWhateverTheCommandFile) {
+  std::string far_right;
+  for (int i = 0; i < 30000; ++i) far_right += "32767,x,0\r\n";
+  Prepare("out.prn", far_right);
+  LiveProgram wide(Options());
+  LiveProgram::Ending ending = wide.Wait(seconds(60));
+  ASSERT_TRUE(ending.exited);
+  EXPECT_LT(ending.peak_rss_kb, kMemoryBoundKb);
+  // Columns stop at 32767: the blanks up to it, then every x.
+  EXPECT_EQ(SizeOf(dir_.path() + "out.prn"), 32766 + 30000);
+
+  // A command file without line ends that never ends: lines are cut, memory stays put.
+  Prepare("out.prn", "");
+  std::filesystem::remove(dir_.path() + "zulprint.tmp");
+  std::filesystem::create_symlink("/dev/zero", dir_.path() + "zulprint.tmp");
+  LiveProgram endless(Options());
+  std::this_thread::sleep_for(seconds(2));
+  endless.Signal(SIGTERM);
+  ending = endless.Wait(seconds(20));
+  EXPECT_EQ(ending.signal, SIGTERM);
+  EXPECT_LT(ending.peak_rss_kb, kMemoryBoundKb);
+}
+
+}  // namespace
+}  // namespace zul::testing
