@@ -187,7 +187,7 @@ class CairoCanvas final : public PageCanvas {
   }
 
   Face& FaceFor(bool bold, bool italic) {
-    Face& face = faces_[(bold ? 1 : 0) + (italic ? 2 : 0)];
+    Face& face = faces_[(bold ? 1u : 0u) + (italic ? 2u : 0u)];
     if (face.face == nullptr) Load(face, bold, italic);
     return face;
   }

@@ -25,7 +25,8 @@ namespace {
 int WriteFully(int fd, int64_t position, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, position + done);
+    ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                         position + static_cast<int64_t>(done));
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return FileFault(errno);
     if (put == 0) return fault::kDiskFull;
@@ -72,7 +73,7 @@ class PosixBinaryFile : public BinaryFile {
   size_t ReadAt(int64_t position, char* buffer, size_t size) override {
     size_t done = 0;
     while (done < size) {
-      ssize_t got = ::pread(fd_.get(), buffer + done, size - done, position + done);
+      ssize_t got = ::pread(fd_.get(), buffer + done, size - done, position + static_cast<int64_t>(done));
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) break;
       done += static_cast<size_t>(got);

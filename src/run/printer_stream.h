@@ -44,7 +44,8 @@ class PrinterStream {
 
   // Inline, into storage that is never zero-filled: every sent line adds several pieces.
   void Add(std::string_view bytes) {
-    if (stopped()) return;
+    // Nothing to copy: the buffer may not exist yet, and memcpy must not see a null pointer.
+    if (bytes.empty() || stopped()) return;
     if (capacity_ - size_ < bytes.size()) Grow(bytes.size());
     std::memcpy(buffer_.get() + size_, bytes.data(), bytes.size());
     size_ += bytes.size();

@@ -20,8 +20,8 @@ inline std::string_view WithoutTrailingBlanks(std::string_view text) {
 
 // True when every byte of `text` equals `code`, and for the empty text.
 inline bool ConsistsOnlyOf(std::string_view text, unsigned char code) {
-  for (unsigned char c : text) {
-    if (c != code) return false;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) != code) return false;
   }
   return true;
 }

@@ -23,8 +23,8 @@ std::string PackDigits(std::string_view digits) {
 std::string UnpackDigits(std::string_view packed) {
   std::string digits;
   digits.reserve(packed.size() * 2);
-  for (unsigned char byte : packed) {
-    int v = (byte & 127) % 100;
+  for (char byte : packed) {
+    int v = (static_cast<unsigned char>(byte) & 127) % 100;
     digits += static_cast<char>('0' + v / 10);
     digits += static_cast<char>('0' + v % 10);
   }
