@@ -1,9 +1,10 @@
 // Per-call time of the locale formatting the pop-ups lean on: FormatNumber on the calculator's
-// longest mask and FormatDate in the long style. Prints the median of nine rounds.
+// longest mask and FormatDate in the long style. Prints the median of nine rounds, in processor
+// time, which a busy machine inflates far less than wall-clock time.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,16 @@ namespace {
 constexpr int kRounds = 9;
 constexpr int kCallsPerRound = 1 << 20;
 
-// Runs `call(i)` kCallsPerRound times per round; returns the median nanoseconds per call.
+// Runs `call(i)` kCallsPerRound times per round; returns the median processor nanoseconds per
+// call.
 template <typename Call>
 double MedianNanosPerCall(Call call) {
   std::vector<double> rounds;
   for (int round = 0; round < kRounds; ++round) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     for (int i = 0; i < kCallsPerRound; ++i) call(i);
-    const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
-    rounds.push_back(spent.count() / kCallsPerRound);
+    const double spent = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC * 1e9;
+    rounds.push_back(spent / kCallsPerRound);
   }
   std::sort(rounds.begin(), rounds.end());
   return rounds[kRounds / 2];
@@ -72,6 +74,7 @@ int main() {
               date_ns);
   std::printf("FormatDate, style 0, fields dma:                               %6.1f ns per call\n",
               short_date_ns);
-  std::printf("(median of %d rounds of %d calls; checksum %zu)\n", kRounds, kCallsPerRound, sink);
+  std::printf("(processor time, median of %d rounds of %d calls; checksum %zu)\n", kRounds,
+              kCallsPerRound, sink);
   return 0;
 }
