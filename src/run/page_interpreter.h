@@ -38,7 +38,7 @@ class PageInterpreter {
   void FlushRun();
   int Advance() const;
 
-  const PrinterProfile& profile_;
+  const PrinterProfile profile_;  // a copy: callers often hand in a temporary
   PageSink& sink_;
   std::array<bool, 256> starts_sequence_{};
   std::string held_;  // the start of a sequence whose rest has not arrived yet

@@ -83,12 +83,13 @@ class PosixPrinterDevicesTest : public ::testing::Test {
     target.timeout_seconds = 1;
     return devices_.Open(target);
   }
-  std::unique_ptr<PrinterPort> OpenSocket(const std::string& host, const std::string& port) {
+  std::unique_ptr<PrinterPort> OpenSocket(const std::string& host, const std::string& port,
+                                          int timeout_seconds = 1) {
     DeviceTarget target;
     target.kind = Kind::kSocket;
     target.host = host;
     target.port = port;
-    target.timeout_seconds = 1;
+    target.timeout_seconds = timeout_seconds;
     return devices_.Open(target);
   }
 
@@ -387,7 +388,8 @@ TEST_F(PosixPrinterDevicesTest, SocketDeliversEveryByte) {
   LoopbackPrinter printer;
   ASSERT_TRUE(printer.Listen());
   printer.Serve("status: ready\n");
-  auto port = OpenSocket("127.0.0.1", printer.port_text());
+  // A loaded machine may take more than a second to read 3 MB and close.
+  auto port = OpenSocket("127.0.0.1", printer.port_text(), 10);
   std::string big(3 << 20, 'S');
   EXPECT_EQ(WriteTo(*port,
                     "\x1b"

@@ -283,6 +283,29 @@ TEST(PrintFault, OutOfPaperAsksAgainAfterAKeyAndEscAbandons) {
   }
 }
 
+// A file size limit is a full disk: fault 61 at the prompt rather than the end of the program,
+// and the terminal is given back as it was found.
+TEST(PrintFault, FileSizeLimitIsFault61AndTheTerminalIsRestored) {
+  TempDir dir;
+  // About 14 KB of listing against a limit of 8 KiB, which the window file stays well under.
+  std::string listing = "PAGE 66\r\n";
+  for (int i = 0; i < 300; ++i) listing += "1,A line of the listing that is long enough,1\r\n";
+  PrepareSession(dir, "out.prn", listing);
+  PtySession::Options options = Zulprint(dir);
+  options.argv.insert(options.argv.begin(), {"/bin/sh", "-c", "ulimit -f 16 && exec \"$0\""});
+  PtySession session(options);
+  session.Start();
+  // One line of 54 characters: the box spans columns 12 to 69.
+  ASSERT_TRUE(session.WaitFor([&] {
+    return session.RowText(22, 14, 35) == "ERROR INDETERMINAT 61.";
+  })) << session.output();
+  session.Send("\x1b");
+  const int status = session.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectRowsAfterTheRun(session, 12, 69);
+}
+
 // Two records of another program of the session (as in the window file tests), P = 65.
 std::string OtherProgramsRecords() {
   return std::string("\x41\0\0\0", 4) + "05070000000001010102" +
