@@ -52,9 +52,4 @@ void PrintedLine::Clear() {
   zeros_overflow_ = false;
 }
 
-void PrintedLine::Assign(std::string_view bytes) {
-  Clear();
-  AppendRaw(bytes);
-}
-
 }  // namespace zul

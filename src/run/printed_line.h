@@ -25,8 +25,6 @@ class PrintedLine {
   bool blank() const { return shown_ == 0; }
   bool empty() const { return size_ == 0; }
   std::string_view bytes() const { return {data_.get(), size_}; }
-  // The line without its trailing blanks: what is sent.
-  std::string_view shown() const { return {data_.get(), shown_}; }
 
   void AppendBlanks(size_t count) {
     count = Room(count);
@@ -55,8 +53,6 @@ class PrintedLine {
   // Bytes taken as they are (a fill pattern): a byte 0 among them starts a marker.
   void AppendRaw(std::string_view bytes);
   void Clear();
-  // Replaces the line, markers and all (a line given back after a fault).
-  void Assign(std::string_view bytes);
 
   // Walks the shown part: `text(run)` for every run of plain bytes, `marker(code)` for every
   // marker, in line order. A byte 0 at the very end of the shown part stands for nothing.

@@ -111,7 +111,7 @@ TEST(PrintedLine, IsCutAtItsLimit) {
   EXPECT_EQ(Walked(line), "[" + std::string(PrintedLine::kMaxLine - 1, ' ') + "]");
 }
 
-TEST(PrintedLine, ClearAndAssignStartAfresh) {
+TEST(PrintedLine, ClearStartsAfresh) {
   PrintedLine line;
   line.AppendMarkers("\0\x1e"s);
   line.AppendText("old");
@@ -119,7 +119,8 @@ TEST(PrintedLine, ClearAndAssignStartAfresh) {
   EXPECT_TRUE(line.empty());
   EXPECT_TRUE(line.blank());
   EXPECT_EQ(Walked(line), "");
-  line.Assign("\0\x1cnew  "s);
+  line.AppendMarkers("\0\x1c"s);
+  line.AppendText("new  ");
   EXPECT_EQ(Walked(line), "<28>[new]");
 }
 
