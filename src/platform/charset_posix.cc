@@ -108,7 +108,7 @@ uint32_t CodePointOf(std::string_view utf8) {
   const auto lead = static_cast<uint8_t>(utf8[0]);
   size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
   if (utf8.size() != length) return 0;
-  uint32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  uint32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
   for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<uint8_t>(utf8[i]) & 0x3F);
   return c;
 }

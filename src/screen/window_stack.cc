@@ -34,7 +34,8 @@ std::optional<int64_t> ReadNextFree(BinaryFile& file) {
   if (file.ReadAt(0, reinterpret_cast<char*>(bytes), sizeof bytes) != sizeof bytes) {
     return std::nullopt;
   }
-  uint32_t raw = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+  uint32_t raw = uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
+                 uint32_t{bytes[3]} << 24;
   int64_t next_free = static_cast<int32_t>(raw);
   if (next_free < kFirstRecord || next_free > size + 1) return std::nullopt;
   return next_free;
