@@ -251,6 +251,9 @@ class CairoCanvas final : public PageCanvas {
 // fontconfig keeps what it loads until the process ends, which leak checkers report; it is no
 // leak of ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Without this the leak checker adds its suppression count to standard error, which the log of a
+// headless run must not carry.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 std::unique_ptr<PageCanvas> MakeCairoCanvas(PageFormat format, Paper paper) {
   return std::make_unique<CairoCanvas>(format, paper);
