@@ -27,14 +27,14 @@ struct Counts {
 class CountingPort : public zul::PrinterPort {
  public:
   explicit CountingPort(Counts* counts) : counts_(counts) {}
-  int Write(std::string_view bytes, size_t* taken) override {
+  zul::Fault Write(std::string_view bytes, size_t* taken) override {
     counts_->bytes += bytes.size();
     ++counts_->writes;
     *taken = bytes.size();
-    return 0;
+    return zul::Fault::kNone;
   }
   bool JobGoesOn() const override { return true; }
-  int Close() override { return 0; }
+  zul::Fault Close() override { return zul::Fault::kNone; }
   void Abort() override {}
 
  private:

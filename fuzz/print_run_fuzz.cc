@@ -60,10 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   failure.write_number = choice & 3;
   failure.times = 1 + (choice >> 2 & 1);
   failure.ends_job = (choice >> 3 & 1) != 0;
-  failure.fault = static_cast<uint8_t>(input[2]) == 0 ? 27 : static_cast<uint8_t>(input[2]);
+  // Any number a device could report, known or not.
+  failure.fault = static_cast<zul::Fault>(
+      static_cast<uint8_t>(input[2]) == 0 ? 27 : static_cast<uint8_t>(input[2]));
   failure.bytes_taken = static_cast<uint8_t>(input[3]) | static_cast<size_t>(input[4] & 0x7F) << 8;
   zul::MemoryPrinter::CloseFailure close_failure;
-  close_failure.fault = 57;
+  close_failure.fault = zul::Fault::kDeviceIo;
   close_failure.times = choice >> 4 & 1;
   close_failure.detail = "the command failed";
   const std::string keys(static_cast<size_t>(choice >> 5), 'x');

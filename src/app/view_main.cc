@@ -44,10 +44,10 @@ int main(int argc, char** argv) {
     return Fail("cannot read the listing " + options.listing);
   }
   zul::PosixPrinterDevices devices;
-  int fault = zul::RenderListing(listing, profile, options, devices);
-  if (fault != 0) {
+  const zul::Fault fault = zul::RenderListing(listing, profile, options, devices);
+  if (fault != zul::Fault::kNone) {
     std::fprintf(stderr, "zulprint-view: cannot write %s (fault %d)\n", options.output.c_str(),
-                 fault);
+                 zul::FaultNumber(fault));
     return 1;
   }
   if (listing.bad()) return Fail("cannot read the listing " + options.listing);

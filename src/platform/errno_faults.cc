@@ -7,81 +7,81 @@
 
 namespace zul {
 
-int FaultFromErrno(FaultSource source, int error, bool missing_folder) {
+Fault FaultFromErrno(FaultSource source, int error, bool missing_folder) {
   switch (source) {
     case FaultSource::kCharacterDevice:
       switch (error) {
         case ENOSPC:
-          return fault::kOutOfPaper;
+          return Fault::kOutOfPaper;
         case EIO:
-          return fault::kPrinterFault;  // off line, printer error
+          return Fault::kPrinterFault;  // off line, printer error
         case ETIMEDOUT:
         case EAGAIN:
         case ENXIO:
         case ENODEV:
-          return fault::kNoAnswer;  // no printer behind the port, or unplugged
+          return Fault::kNoAnswer;  // no printer behind the port, or unplugged
         case ENOENT:
-          return fault::kDeviceUnavailable;
+          return Fault::kDeviceUnavailable;
         case EBUSY:
         case EACCES:
         case EPERM:
-          return fault::kPermissionDenied;
+          return Fault::kPermissionDenied;
         case EBADF:
-          return fault::kNotOpen;
+          return Fault::kNotOpen;
         default:
-          return fault::kMediaFault;
+          return Fault::kMediaFault;
       }
     case FaultSource::kFile:
       switch (error) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG:
-          return fault::kDiskFull;
+          return Fault::kDiskFull;
         case ENOENT:
-          return missing_folder ? fault::kPathNotFound : fault::kFileNotFound;
+          return missing_folder ? Fault::kPathNotFound : Fault::kFileNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
         case ETXTBSY:
-          return fault::kPermissionDenied;
+          return Fault::kPermissionDenied;
         case EIO:
-          return fault::kMediaFault;
+          return Fault::kMediaFault;
         default:
-          return fault::kPathAccess;
+          return Fault::kPathAccess;
       }
     case FaultSource::kSocket:
       switch (error) {
         case EPIPE:
         case ECONNRESET:
-          return fault::kPrinterFault;
+          return Fault::kPrinterFault;
         default:
-          return fault::kNoAnswer;  // refused, timed out, unreachable
+          return Fault::kNoAnswer;  // refused, timed out, unreachable
       }
     case FaultSource::kPipe:
       switch (error) {
         case EPIPE:
-          return fault::kDeviceIo;  // the command has ended
+          return Fault::kDeviceIo;  // the command has ended
         default:
-          return fault::kFileNotFound;  // the command could not be started
+          return Fault::kFileNotFound;  // the command could not be started
       }
   }
-  return fault::kPathAccess;
+  return Fault::kPathAccess;
 }
 
-int FaultFromCondition(FaultSource source, FaultCondition condition) {
+Fault FaultFromCondition(FaultSource source, FaultCondition condition) {
   switch (condition) {
     case FaultCondition::kNoProgress:
-      return fault::kNoAnswer;
+      return Fault::kNoAnswer;
     case FaultCondition::kNothingTaken:
-      return source == FaultSource::kFile ? fault::kDiskFull : fault::kDeviceIo;
+      return source == FaultSource::kFile ? Fault::kDiskFull : Fault::kDeviceIo;
     case FaultCondition::kUnknownHost:
-      return fault::kDeviceUnavailable;
+      return Fault::kDeviceUnavailable;
     case FaultCondition::kCannotStart:
-      return fault::kFileNotFound;
+      return Fault::kFileNotFound;
     case FaultCondition::kCommandFailed:
-      return fault::kDeviceIo;
+      return Fault::kDeviceIo;
   }
-  return fault::kPathAccess;
+  return Fault::kPathAccess;
 }
 
 std::string SystemErrorText(int error) {

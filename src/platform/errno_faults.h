@@ -3,9 +3,11 @@
 
 #include <string>
 
+#include "platform/fault.h"
+
 namespace zul {
 
-// The one place where failures of the platform become fault numbers, per kind of output.
+// The one place where failures of the platform become faults, per kind of output.
 enum class FaultSource { kCharacterDevice, kFile, kSocket, kPipe };
 
 // Failures that carry no errno of their own.
@@ -17,12 +19,12 @@ enum class FaultCondition {
   kCommandFailed,  // a command that ended with a failure status or by a signal
 };
 
-// The fault number for `error` (an errno value) on `source`; never 0. `missing_folder` tells,
+// The fault for `error` (an errno value) on `source`; never Fault::kNone. `missing_folder` tells,
 // for ENOENT on a file, that a folder of the path does not exist.
-int FaultFromErrno(FaultSource source, int error, bool missing_folder = false);
+Fault FaultFromErrno(FaultSource source, int error, bool missing_folder = false);
 
-// The fault number for `condition` on `source`; never 0.
-int FaultFromCondition(FaultSource source, FaultCondition condition);
+// The fault for `condition` on `source`; never Fault::kNone.
+Fault FaultFromCondition(FaultSource source, FaultCondition condition);
 
 // The system's text for `error` (an errno value), as operators know it from other programs.
 std::string SystemErrorText(int error);

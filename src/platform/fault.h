@@ -1,27 +1,32 @@
 #ifndef ZUL_PLATFORM_FAULT_H_
 #define ZUL_PLATFORM_FAULT_H_
 
-// Fault numbers carried by every failed file, device or process operation (1..255); 0 is success.
-namespace zul::fault {
+namespace zul {
 
-inline constexpr int kNone = 0;
-inline constexpr int kNoAnswer = 24;      // printer not connected, timed out
-inline constexpr int kPrinterFault = 25;  // printer off line
-inline constexpr int kOutOfPaper = 27;
-inline constexpr int kNotOpen = 52;
-inline constexpr int kFileNotFound = 53;
-inline constexpr int kDeviceIo = 57;  // a device took fewer bytes than written
-inline constexpr int kDiskFull = 61;
-inline constexpr int kDeviceUnavailable = 68;
-inline constexpr int kPermissionDenied = 70;
-inline constexpr int kNotReady = 71;
-inline constexpr int kMediaFault = 72;
-inline constexpr int kPathAccess = 75;
-inline constexpr int kPathNotFound = 76;
+// What a failed file, device or process operation reports. The numbers are the ones users see
+// ("ERROR 27") and the fault log keeps, so they never change: 1..255 are faults, 0 is success.
+enum class Fault : int {
+  kNone = 0,
+  kNoAnswer = 24,      // printer not connected, timed out
+  kPrinterFault = 25,  // printer off line
+  kOutOfPaper = 27,
+  kNotOpen = 52,
+  kFileNotFound = 53,
+  kDeviceIo = 57,  // a device took fewer bytes than written
+  kDiskFull = 61,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kNotReady = 71,
+  kMediaFault = 72,
+  kPathAccess = 75,
+  kPathNotFound = 76,
+  // Not a fault of the printer: the user ended a wait for it with Esc.
+  kAbandoned = 256,
+};
 
-// Not a fault of the printer: the user ended a wait for it with Esc.
-inline constexpr int kAbandoned = 256;
+// The number shown to users and written to logs.
+constexpr int FaultNumber(Fault fault) { return static_cast<int>(fault); }
 
-}  // namespace zul::fault
+}  // namespace zul
 
 #endif  // ZUL_PLATFORM_FAULT_H_

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fault.h"
+
 namespace zul {
 
 // Where a reader gets the bytes of a file: Read fills up to `size` bytes and returns how many; 0
@@ -35,8 +37,8 @@ class BinaryFile {
   virtual int64_t Size() = 0;
   // Reads up to `size` bytes at `position`; returns how many were read (0 past the end).
   virtual size_t ReadAt(int64_t position, char* buffer, size_t size) = 0;
-  // Writes all of `bytes` at `position`, growing the file; returns a fault number, 0 on success.
-  virtual int WriteAt(int64_t position, std::string_view bytes) = 0;
+  // Writes all of `bytes` at `position`, growing the file; Fault::kNone on success.
+  [[nodiscard]] virtual Fault WriteAt(int64_t position, std::string_view bytes) = 0;
 };
 
 // Files by path. Files that are created or rewritten are never reached through a symbolic link
@@ -72,13 +74,13 @@ class FileSystem {
   bool ReadAll(const std::string& path, std::string* contents) {
     return ReadPrefix(path, std::string::npos, contents);
   }
-  // Replaces the file's contents; returns a fault number.
-  virtual int WriteAll(const std::string& path, std::string_view contents) = 0;
+  // Replaces the file's contents; Fault::kNone on success.
+  [[nodiscard]] virtual Fault WriteAll(const std::string& path, std::string_view contents) = 0;
   // Replaces the file whole so that it never holds a mix: the contents go to a new file in the
   // same folder, reach the disk, and the new file is renamed over the old name (a symbolic link
   // there is replaced, never followed). On failure the old file stays as it was and no new file
-  // is left behind. Returns a fault number.
-  virtual int ReplaceFile(const std::string& path, std::string_view contents) = 0;
+  // is left behind. Fault::kNone on success.
+  [[nodiscard]] virtual Fault ReplaceFile(const std::string& path, std::string_view contents) = 0;
   virtual bool Remove(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
   // The path as it exists on disk after case matching; the path itself when nothing matches.

@@ -54,12 +54,12 @@ class MemoryBinaryFile : public BinaryFile {
     std::memcpy(buffer, data_.data() + position, n);
     return n;
   }
-  int WriteAt(int64_t position, std::string_view bytes) override {
-    if (position < 0) return fault::kPathAccess;
+  Fault WriteAt(int64_t position, std::string_view bytes) override {
+    if (position < 0) return Fault::kPathAccess;
     size_t end = static_cast<size_t>(position) + bytes.size();
     if (data_.size() < end) data_.resize(end, '\0');
     data_.replace(static_cast<size_t>(position), bytes.size(), bytes);
-    return fault::kNone;
+    return Fault::kNone;
   }
 
  private:
@@ -109,12 +109,12 @@ bool MemoryFileSystem::ReadPrefix(const std::string& path, size_t max_bytes,
   return true;
 }
 
-int MemoryFileSystem::WriteAll(const std::string& path, std::string_view contents) {
+Fault MemoryFileSystem::WriteAll(const std::string& path, std::string_view contents) {
   files_[Resolve(path)] = std::string(contents);
-  return fault::kNone;
+  return Fault::kNone;
 }
 
-int MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view contents) {
+Fault MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view contents) {
   return WriteAll(path, contents);
 }
 

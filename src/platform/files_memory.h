@@ -17,8 +17,8 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ByteSource> OpenBytes(const std::string& path) override;
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) override;
   bool ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) override;
-  int WriteAll(const std::string& path, std::string_view contents) override;
-  int ReplaceFile(const std::string& path, std::string_view contents) override;
+  Fault WriteAll(const std::string& path, std::string_view contents) override;
+  Fault ReplaceFile(const std::string& path, std::string_view contents) override;
   bool Remove(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
   std::string Resolve(const std::string& path) override;

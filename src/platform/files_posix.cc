@@ -21,18 +21,18 @@
 namespace zul {
 namespace {
 
-// Writes all of `bytes` at `position`; returns a fault number.
-int WriteFully(int fd, int64_t position, std::string_view bytes) {
+// Writes all of `bytes` at `position`.
+Fault WriteFully(int fd, int64_t position, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
                          position + static_cast<int64_t>(done));
     if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return FileFault(errno);
-    if (put == 0) return fault::kDiskFull;
+    if (put < 0) return FaultFromErrno(FaultSource::kFile, errno);
+    if (put == 0) return Fault::kDiskFull;
     done += static_cast<size_t>(put);
   }
-  return fault::kNone;
+  return Fault::kNone;
 }
 
 class DescriptorSource : public ByteSource {
@@ -80,7 +80,7 @@ class PosixBinaryFile : public BinaryFile {
     }
     return done;
   }
-  int WriteAt(int64_t position, std::string_view bytes) override {
+  Fault WriteAt(int64_t position, std::string_view bytes) override {
     return WriteFully(fd_.get(), position, bytes);
   }
 
@@ -101,8 +101,6 @@ class LockedBinaryFile : public PosixBinaryFile {
 };
 
 }  // namespace
-
-int FileFault(int error) { return FaultFromErrno(FaultSource::kFile, error); }
 
 std::string PosixFileSystem::Resolve(const std::string& path) {
   struct stat st;
@@ -172,14 +170,14 @@ bool PosixFileSystem::ReadPrefix(const std::string& path, size_t max_bytes, std:
   return true;
 }
 
-int PosixFileSystem::WriteAll(const std::string& path, std::string_view contents) {
+Fault PosixFileSystem::WriteAll(const std::string& path, std::string_view contents) {
   int fd = OpenForWritingSafely(Resolve(path), O_WRONLY | O_CREAT | O_TRUNC);
-  if (fd < 0) return FileFault(errno);
+  if (fd < 0) return FaultFromErrno(FaultSource::kFile, errno);
   PosixBinaryFile file(fd);
   return file.WriteAt(0, contents);
 }
 
-int PosixFileSystem::ReplaceFile(const std::string& path, std::string_view contents) {
+Fault PosixFileSystem::ReplaceFile(const std::string& path, std::string_view contents) {
   const std::string target = Resolve(path);
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
@@ -195,23 +193,23 @@ int PosixFileSystem::ReplaceFile(const std::string& path, std::string_view conte
     fd = OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return FileFault(errno);
+  if (fd < 0) return FaultFromErrno(FaultSource::kFile, errno);
   Descriptor file(fd);
-  int fault = WriteFully(fd, 0, contents);
-  if (fault == fault::kNone && ::fsync(fd) != 0) fault = FileFault(errno);
-  if (fault == fault::kNone) {
-    if (const int error = file.Reset()) fault = FileFault(error);
+  Fault fault = WriteFully(fd, 0, contents);
+  if (fault == Fault::kNone && ::fsync(fd) != 0) fault = FaultFromErrno(FaultSource::kFile, errno);
+  if (fault == Fault::kNone) {
+    if (const int error = file.Reset()) fault = FaultFromErrno(FaultSource::kFile, error);
   }
-  if (fault == fault::kNone && ::rename(temp.c_str(), target.c_str()) != 0)
-    fault = FileFault(errno);
-  if (fault != fault::kNone) {
+  if (fault == Fault::kNone && ::rename(temp.c_str(), target.c_str()) != 0)
+    fault = FaultFromErrno(FaultSource::kFile, errno);
+  if (fault != Fault::kNone) {
     ::unlink(temp.c_str());
     return fault;
   }
   // The rename itself reaches the disk with the folder.
   Descriptor folder(OpenRetrying(dir.empty() ? "." : dir, O_RDONLY | O_DIRECTORY));
   if (folder.valid()) ::fsync(folder.get());
-  return fault::kNone;
+  return Fault::kNone;
 }
 
 bool PosixFileSystem::Remove(const std::string& path) {

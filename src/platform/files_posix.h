@@ -15,15 +15,12 @@ class PosixFileSystem : public FileSystem {
   void RestoreOnEndingSignal(const std::string& path, std::string_view expected,
                              std::string_view restored) override;
   bool ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) override;
-  int WriteAll(const std::string& path, std::string_view contents) override;
-  int ReplaceFile(const std::string& path, std::string_view contents) override;
+  Fault WriteAll(const std::string& path, std::string_view contents) override;
+  Fault ReplaceFile(const std::string& path, std::string_view contents) override;
   bool Remove(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
   std::string Resolve(const std::string& path) override;
 };
-
-// Maps errno of a failed file operation to a fault number.
-int FileFault(int error);
 
 }  // namespace zul
 

@@ -42,25 +42,25 @@ bool FolderOfPathExists(const std::string& path) {
 // port that was closed cleanly or aborted takes nothing more.
 class JobPort : public PrinterPort {
  public:
-  int Write(std::string_view bytes, size_t* taken) final {
+  Fault Write(std::string_view bytes, size_t* taken) final {
     *taken = 0;
     cause_.clear();
-    if (done_) return fault::kNotOpen;
+    if (done_) return Fault::kNotOpen;
     if (!IsOpen()) {
-      int fault = Connect();
-      if (fault != fault::kNone) return fault;
+      Fault fault = Connect();
+      if (fault != Fault::kNone) return fault;
     }
     return Send(bytes, taken);
   }
 
   bool JobGoesOn() const final { return !done_ && IsOpen(); }
 
-  int Close() final {
+  Fault Close() final {
     // Without an open job nothing was sent that could be lost.
-    if (done_ || !IsOpen()) return fault::kNone;
+    if (done_ || !IsOpen()) return Fault::kNone;
     cause_.clear();
-    int fault = Finish();
-    if (fault == fault::kNone) done_ = true;
+    Fault fault = Finish();
+    if (fault == Fault::kNone) done_ = true;
     return fault;
   }
 
@@ -71,8 +71,8 @@ class JobPort : public PrinterPort {
 
   void SetWaitWatch(WaitWatch* watch) final { companions_.watch = watch; }
 
-  // Opens the device: a new job. Returns 0 or the fault.
-  virtual int Connect() = 0;
+  // Opens the device: a new job.
+  [[nodiscard]] virtual Fault Connect() = 0;
 
   std::string FaultCause() const final { return cause_; }
 
@@ -85,9 +85,9 @@ class JobPort : public PrinterPort {
   }
 
   virtual bool IsOpen() const = 0;
-  virtual int Send(std::string_view bytes, size_t* taken) = 0;
+  [[nodiscard]] virtual Fault Send(std::string_view bytes, size_t* taken) = 0;
   // Ends the job and confirms delivery; the device is closed whatever the outcome.
-  virtual int Finish() = 0;
+  [[nodiscard]] virtual Fault Finish() = 0;
   // Ends the job at once.
   virtual void Drop() = 0;
 
@@ -105,9 +105,9 @@ class PathPort final : public JobPort {
   PathPort(std::string path, int timeout_seconds)
       : path_(std::move(path)), timeout_seconds_(timeout_seconds) {}
 
-  int Connect() override {
+  Fault Connect() override {
     // The system would cut the path at the NUL and open another file.
-    if (HoldsNul(path_)) return fault::kPathAccess;
+    if (HoldsNul(path_)) return Fault::kPathAccess;
     struct stat st;
     // A printer that is unplugged leaves no node behind: a missing path under /dev/ is a
     // device that is not there, not a file to create. Anything but a plain file (a device, a
@@ -124,13 +124,13 @@ class PathPort final : public JobPort {
                             error == ENOENT && !FolderOfPathExists(path_));
     }
     fd_.Reset(fd);
-    return fault::kNone;
+    return Fault::kNone;
   }
 
  protected:
   bool IsOpen() const override { return fd_.valid(); }
 
-  int Send(std::string_view bytes, size_t* taken) override {
+  Fault Send(std::string_view bytes, size_t* taken) override {
     WriteOutcome outcome =
         WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, false, companions_);
     NoteOutcome(outcome);
@@ -143,14 +143,14 @@ class PathPort final : public JobPort {
     return OutcomeFault(Source(), outcome);
   }
 
-  int Finish() override {
-    int fault = device_ ? DrainTerminal() : fault::kNone;
-    if (fault != fault::kNone) {
+  Fault Finish() override {
+    Fault fault = device_ ? DrainTerminal() : Fault::kNone;
+    if (fault != Fault::kNone) {
       Drop();
       return fault;
     }
     int error = fd_.Reset();
-    if (error == 0) return fault::kNone;
+    if (error == 0) return Fault::kNone;
     NoteError(error);
     return FaultFromErrno(Source(), error);
   }
@@ -168,22 +168,22 @@ class PathPort final : public JobPort {
 
   // A terminal line (a serial printer) holds output in the kernel: the job is delivered once it
   // has gone out. Other devices give no such count.
-  int DrainTerminal() {
+  Fault DrainTerminal() {
     int queued = 0;
-    if (!::isatty(fd_.get()) || ::ioctl(fd_.get(), TIOCOUTQ, &queued) != 0) return fault::kNone;
+    if (!::isatty(fd_.get()) || ::ioctl(fd_.get(), TIOCOUTQ, &queued) != 0) return Fault::kNone;
     Deadline deadline(timeout_seconds_);
     while (queued > 0) {
       Readiness readiness = WaitReady(-1, 0, deadline, Readiness::kReady, companions_, 50);
-      if (readiness == Readiness::kAbandoned) return fault::kAbandoned;
+      if (readiness == Readiness::kAbandoned) return Fault::kAbandoned;
       if (readiness == Readiness::kDeadlinePassed) {
         return FaultFromCondition(FaultSource::kCharacterDevice, FaultCondition::kNoProgress);
       }
       int now = 0;
-      if (::ioctl(fd_.get(), TIOCOUTQ, &now) != 0) return fault::kNone;
+      if (::ioctl(fd_.get(), TIOCOUTQ, &now) != 0) return Fault::kNone;
       if (now < queued) deadline.Restart();
       queued = now;
     }
-    return fault::kNone;
+    return Fault::kNone;
   }
 
   std::string path_;
@@ -225,8 +225,8 @@ class CommandPort final : public JobPort {
   }
   ~CommandPort() override { Abort(); }
 
-  int Connect() override {
-    const int cannot_start = FaultFromCondition(FaultSource::kPipe, FaultCondition::kCannotStart);
+  Fault Connect() override {
+    const Fault cannot_start = FaultFromCondition(FaultSource::kPipe, FaultCondition::kCannotStart);
     std::vector<std::string> words = SplitCommandWords(command_line_);
     if (words.empty() || HoldsNul(command_line_)) return cannot_start;
     std::vector<char*> argv;
@@ -272,7 +272,7 @@ class CommandPort final : public JobPort {
     // Only our ends wait with a deadline; the command reads and writes as usual.
     SetNonBlocking(input_fd_.get());
     SetNonBlocking(errors_fd_);
-    return fault::kNone;
+    return Fault::kNone;
   }
 
   std::string FaultDetail() const override { return errors_.Take(); }
@@ -280,19 +280,19 @@ class CommandPort final : public JobPort {
  protected:
   bool IsOpen() const override { return child_ > 0; }
 
-  int Send(std::string_view bytes, size_t* taken) override {
+  Fault Send(std::string_view bytes, size_t* taken) override {
     WriteOutcome outcome =
         WriteWaiting(input_fd_.get(), bytes, taken, timeout_seconds_, false, companions_);
     NoteOutcome(outcome);
-    if (outcome.kind == WriteOutcome::kAbandoned) return fault::kAbandoned;
+    if (outcome.kind == WriteOutcome::kAbandoned) return Fault::kAbandoned;
     // The command no longer reads: the job is over, and the next write starts it again.
     if (outcome.kind == WriteOutcome::kError) Drop();
     return OutcomeFault(FaultSource::kPipe, outcome);
   }
 
   // Delivered when the command has read every byte and exits with status 0 within the deadline.
-  int Finish() override {
-    const int failed = FaultFromCondition(FaultSource::kPipe, FaultCondition::kCommandFailed);
+  Fault Finish() override {
+    const Fault failed = FaultFromCondition(FaultSource::kPipe, FaultCondition::kCommandFailed);
     Deadline deadline(timeout_seconds_);
     int status = 0;
     bool ended = false;
@@ -318,7 +318,7 @@ class CommandPort final : public JobPort {
     }
     DrainErrors();
     CloseErrors();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? fault::kNone : failed;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Fault::kNone : failed;
   }
 
   void Drop() override {
@@ -357,9 +357,9 @@ class CommandPort final : public JobPort {
     return true;
   }
 
-  int GiveUp(Readiness readiness) {
+  Fault GiveUp(Readiness readiness) {
     Drop();
-    if (readiness == Readiness::kAbandoned) return fault::kAbandoned;
+    if (readiness == Readiness::kAbandoned) return Fault::kAbandoned;
     return FaultFromCondition(FaultSource::kPipe, FaultCondition::kNoProgress);
   }
 
@@ -396,7 +396,7 @@ class SocketPort final : public JobPort {
       : host_(std::move(host)), port_(std::move(port)), timeout_seconds_(timeout_seconds) {}
   ~SocketPort() override { Abort(); }
 
-  int Connect() override {
+  Fault Connect() override {
     if (HoldsNul(host_) || HoldsNul(port_)) {
       return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
     }
@@ -421,8 +421,8 @@ class SocketPort final : public JobPort {
       if (error == 0 || error == ETIMEDOUT || error == ECANCELED) break;
     }
     ::freeaddrinfo(found);
-    if (error == ECANCELED) return fault::kAbandoned;
-    if (error == 0) return fault::kNone;
+    if (error == ECANCELED) return Fault::kAbandoned;
+    if (error == 0) return Fault::kNone;
     NoteError(error);
     return FaultFromErrno(FaultSource::kSocket, error);
   }
@@ -430,7 +430,7 @@ class SocketPort final : public JobPort {
  protected:
   bool IsOpen() const override { return fd_.valid(); }
 
-  int Send(std::string_view bytes, size_t* taken) override {
+  Fault Send(std::string_view bytes, size_t* taken) override {
     WriteOutcome outcome =
         WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, true, companions_);
     NoteOutcome(outcome);
@@ -442,10 +442,10 @@ class SocketPort final : public JobPort {
   // Delivered when the printer has taken every byte and closed its side within the deadline.
   // What it sends meanwhile is read, since closing with unread replies would reset the
   // connection.
-  int Finish() override {
+  Fault Finish() override {
     if (::shutdown(fd_.get(), SHUT_WR) != 0) {
       NoteError(errno);
-      int fault = FaultFromErrno(FaultSource::kSocket, errno);
+      Fault fault = FaultFromErrno(FaultSource::kSocket, errno);
       Drop();
       return fault;
     }
@@ -462,14 +462,14 @@ class SocketPort final : public JobPort {
       }
       if (errno == EINTR) continue;
       if (errno != EAGAIN && errno != EWOULDBLOCK) {
-        int fault = FaultFromErrno(FaultSource::kSocket, errno);
+        Fault fault = FaultFromErrno(FaultSource::kSocket, errno);
         Drop();
         return fault;
       }
       readiness = WaitReady(fd_.get(), POLLIN, deadline, readiness, companions_);
       if (readiness == Readiness::kDeadlinePassed || readiness == Readiness::kAbandoned) {
         Drop();
-        if (readiness == Readiness::kAbandoned) return fault::kAbandoned;
+        if (readiness == Readiness::kAbandoned) return Fault::kAbandoned;
         return FaultFromCondition(FaultSource::kSocket, FaultCondition::kNoProgress);
       }
     }
@@ -484,7 +484,7 @@ class SocketPort final : public JobPort {
     socklen_t size = sizeof error;
     if (::getsockopt(fd_.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = 0;
     fd_.Reset();
-    if (error == 0) return fault::kNone;
+    if (error == 0) return Fault::kNone;
     NoteError(error);
     return FaultFromErrno(FaultSource::kSocket, error);
   }

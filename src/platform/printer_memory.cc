@@ -8,7 +8,7 @@ std::string MemoryPrinter::output() const {
   return all;
 }
 
-int MemoryPrinterPort::Write(std::string_view bytes, size_t* taken) {
+Fault MemoryPrinterPort::Write(std::string_view bytes, size_t* taken) {
   *taken = 0;
   cause_.clear();
   if (!job_open_) {
@@ -28,11 +28,11 @@ int MemoryPrinterPort::Write(std::string_view bytes, size_t* taken) {
   }
   job.append(bytes);
   *taken = bytes.size();
-  return fault::kNone;
+  return Fault::kNone;
 }
 
-int MemoryPrinterPort::Close() {
-  if (!job_open_) return fault::kNone;
+Fault MemoryPrinterPort::Close() {
+  if (!job_open_) return Fault::kNone;
   job_open_ = false;
   MemoryPrinter::CloseFailure& failure = printer_.close_failure_;
   if (printer_.closes_++ < failure.times) {
@@ -40,7 +40,7 @@ int MemoryPrinterPort::Close() {
     return failure.fault;
   }
   printer_.jobs_.back().delivered = true;
-  return fault::kNone;
+  return Fault::kNone;
 }
 
 void MemoryPrinterPort::Abort() {

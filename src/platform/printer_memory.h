@@ -23,14 +23,14 @@ class MemoryPrinter {
   // job (a command that died, a connection reset), so the next write opens a new one.
   struct Failure {
     int write_number = 0;  // 0: never
-    int fault = 0;
+    Fault fault = Fault::kNone;
     size_t bytes_taken = 0;
     int times = 1;
     bool ends_job = false;
   };
   // The first `times` closes fail with `fault`, reporting `detail`.
   struct CloseFailure {
-    int fault = 0;
+    Fault fault = Fault::kNone;
     int times = 0;
     std::string detail;
   };
@@ -61,9 +61,9 @@ class MemoryPrinter {
 class MemoryPrinterPort : public PrinterPort {
  public:
   explicit MemoryPrinterPort(MemoryPrinter& printer) : printer_(printer) {}
-  int Write(std::string_view bytes, size_t* taken) override;
+  Fault Write(std::string_view bytes, size_t* taken) override;
   bool JobGoesOn() const override { return job_open_; }
-  int Close() override;
+  Fault Close() override;
   void Abort() override;
   std::string FaultDetail() const override { return detail_; }
   std::string FaultCause() const override { return cause_; }

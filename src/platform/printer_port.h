@@ -12,7 +12,7 @@
 namespace zul {
 
 // Asked about every tenth of a second while a port waits for its printer (a write that makes no
-// progress, the end of a job). True ends the wait at once: the port gives fault::kAbandoned.
+// progress, the end of a job). True ends the wait at once: the port gives Fault::kAbandoned.
 class WaitWatch {
  public:
   virtual ~WaitWatch() = default;
@@ -29,18 +29,18 @@ class WaitWatch {
 //     printer and a retry goes on right after them. When it did not (a command that ended, a
 //     connection that broke, a device that vanished), the next Write opens a new job, and a job
 //     that starts in the middle of a listing is useless: the listing must be sent again whole.
-//   - Close confirms delivery: 0 only when the printer took every byte and the job ended
+//   - Close confirms delivery: Fault::kNone only when the printer took every byte and the job ended
 //     cleanly (a command exited with status 0 having read everything, a network printer closed
 //     its side, a device or file closed without error). On a fault the job is over, and a Write
-//     after it opens a new job. Without an open job there is nothing to confirm: 0.
+//     after it opens a new job. Without an open job there is nothing to confirm: Fault::kNone.
 //   - Abort ends the job at once: nothing more is sent or waited for.
 class PrinterPort {
  public:
   virtual ~PrinterPort() = default;
-  // 0 when the printer took every byte, otherwise the fault number.
-  virtual int Write(std::string_view bytes, size_t* taken) = 0;
+  // Fault::kNone when the printer took every byte, otherwise the fault.
+  [[nodiscard]] virtual Fault Write(std::string_view bytes, size_t* taken) = 0;
   virtual bool JobGoesOn() const = 0;
-  virtual int Close() = 0;
+  [[nodiscard]] virtual Fault Close() = 0;
   virtual void Abort() = 0;
   // What the printer itself said about the last fault (a print command's last line of error
   // output), or empty.

@@ -58,10 +58,10 @@ WriteOutcome WriteWaiting(int fd, std::string_view bytes, size_t* taken, int tim
   return {};
 }
 
-int OutcomeFault(FaultSource source, const WriteOutcome& outcome) {
+Fault OutcomeFault(FaultSource source, const WriteOutcome& outcome) {
   switch (outcome.kind) {
     case WriteOutcome::kDone:
-      return fault::kNone;
+      return Fault::kNone;
     case WriteOutcome::kError:
       return FaultFromErrno(source, outcome.error);
     case WriteOutcome::kNoProgress:
@@ -69,9 +69,9 @@ int OutcomeFault(FaultSource source, const WriteOutcome& outcome) {
     case WriteOutcome::kNothingTaken:
       return FaultFromCondition(source, FaultCondition::kNothingTaken);
     case WriteOutcome::kAbandoned:
-      return fault::kAbandoned;
+      return Fault::kAbandoned;
   }
-  return fault::kPathAccess;
+  return Fault::kPathAccess;
 }
 
 }  // namespace zul

@@ -68,8 +68,8 @@ struct WriteOutcome {
 WriteOutcome WriteWaiting(int fd, std::string_view bytes, size_t* taken, int timeout_seconds,
                           bool socket, const WaitCompanions& companions = {});
 
-// The fault number of an outcome for a kind of output; 0 for kDone.
-int OutcomeFault(FaultSource source, const WriteOutcome& outcome);
+// The fault of an outcome for a kind of output; Fault::kNone for kDone.
+Fault OutcomeFault(FaultSource source, const WriteOutcome& outcome);
 
 }  // namespace zul
 

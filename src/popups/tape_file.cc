@@ -231,7 +231,7 @@ CalculatorState LoadTapeFile(FileSystem& files, const std::string& path) {
   return ParseTapeFile(bytes);
 }
 
-int SaveTapeFile(FileSystem& files, const std::string& path, const CalculatorState& state) {
+Fault SaveTapeFile(FileSystem& files, const std::string& path, const CalculatorState& state) {
   return files.ReplaceFile(path, FormatTapeFile(state));
 }
 

@@ -26,8 +26,8 @@ std::string FormatTapeFile(const CalculatorState& state);
 // that cannot be read or created gives the defaults.
 CalculatorState LoadTapeFile(FileSystem& files, const std::string& path);
 
-// Replaces the tape file whole; on failure the old file stays as it was. Returns a fault number.
-[[nodiscard]] int SaveTapeFile(FileSystem& files, const std::string& path,
+// Replaces the tape file whole; on failure the old file stays as it was. Fault::kNone on success.
+[[nodiscard]] Fault SaveTapeFile(FileSystem& files, const std::string& path,
                                const CalculatorState& state);
 
 }  // namespace zul

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "platform/fault.h"
 #include "run/page_state.h"
 
 namespace zul {
@@ -19,13 +20,13 @@ class FaultHandler {
   virtual void ShowCause(std::string_view /*cause*/) {}
   // True: try again. False: the user abandons the run. `detail` is what the printer itself said
   // (a print command's last line of error output), shown under the message; often empty.
-  virtual bool Retry(int fault, std::string_view detail) = 0;
+  [[nodiscard]] virtual bool Retry(Fault fault, std::string_view detail) = 0;
 };
 
 // Abandons at the first fault; used where nobody can be asked.
 class AbandoningFaultHandler : public FaultHandler {
  public:
-  bool Retry(int, std::string_view) override { return false; }
+  bool Retry(Fault, std::string_view) override { return false; }
 };
 
 }  // namespace zul

@@ -15,7 +15,7 @@ void FaultLogger::ShowCause(std::string_view cause) {
   next_.ShowCause(cause);
 }
 
-bool FaultLogger::Retry(int fault, std::string_view detail) {
+bool FaultLogger::Retry(Fault fault, std::string_view detail) {
   Console& console = session_.platform.console;
   FaultRecord record;
   record.message = FaultMessage(session_.settings.Language, fault);

@@ -26,7 +26,7 @@ class FaultLogger : public FaultHandler {
 
   void ShowPosition(const PageState& position) override;
   void ShowCause(std::string_view cause) override;
-  bool Retry(int fault, std::string_view detail) override;
+  bool Retry(Fault fault, std::string_view detail) override;
 
   // Where the printer stopped at the last fault.
   const PageState& position() const { return position_; }

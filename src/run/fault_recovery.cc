@@ -62,21 +62,21 @@ std::string TranslateFaultText(std::string_view language, std::string_view text)
   return std::string(text);
 }
 
-std::string FaultMessage(std::string_view language, int fault) {
+std::string FaultMessage(std::string_view language, Fault fault) {
   switch (fault) {
-    case fault::kNoAnswer:
+    case Fault::kNoAnswer:
       return TranslateFaultText(language, kNoAnswer);
-    case fault::kPrinterFault:
+    case Fault::kPrinterFault:
       return TranslateFaultText(language, kOffLine);
-    case fault::kOutOfPaper:
+    case Fault::kOutOfPaper:
       return TranslateFaultText(language, kNoPaper);
     default:
-      return TranslateFaultText(language, kUnknownStart) + std::to_string(fault) +
+      return TranslateFaultText(language, kUnknownStart) + std::to_string(FaultNumber(fault)) +
              TranslateFaultText(language, kUnknownEnd);
   }
 }
 
-bool PrinterFaultPrompt::Retry(int fault, std::string_view detail) {
+bool PrinterFaultPrompt::Retry(Fault fault, std::string_view detail) {
   session_.platform.console.Alert();
   ShowMessageBox(session_.screen, 24, FaultMessage(session_.settings.Language, fault), detail);
   const int16_t key = WaitKey(session_.platform.console, session_.keys);

@@ -14,7 +14,7 @@ namespace zul {
 std::string TranslateFaultText(std::string_view language, std::string_view text);
 
 // The message that tells the user about printer fault `fault`, in `language`.
-std::string FaultMessage(std::string_view language, int fault);
+std::string FaultMessage(std::string_view language, Fault fault);
 
 // Asks the user what to do about a printer fault: sounds the alert, shows the message in a box
 // near row 24, with the printer's own `detail` under it, and waits for a key (the pop-up tools
@@ -23,7 +23,7 @@ std::string FaultMessage(std::string_view language, int fault);
 class PrinterFaultPrompt : public FaultHandler {
  public:
   explicit PrinterFaultPrompt(Session& session) : session_(session) {}
-  bool Retry(int fault, std::string_view detail) override;
+  bool Retry(Fault fault, std::string_view detail) override;
 
  private:
   Session& session_;

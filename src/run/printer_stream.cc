@@ -30,13 +30,13 @@ void PrinterStream::FlushIfLate() {
   if (size_ > 0 && clock_.NowMillis() - last_flush_ >= kMaxDelayMillis) Flush();
 }
 
-int PrinterStream::Write(std::string_view bytes, size_t* taken) {
+Fault PrinterStream::Write(std::string_view bytes, size_t* taken) {
   *taken = 0;
-  if (!port_) return fault::kNotOpen;
-  int fault = port_->Write(bytes, taken);
+  if (!port_) return Fault::kNotOpen;
+  Fault fault = port_->Write(bytes, taken);
   *taken = std::min(*taken, bytes.size());
   // A port that reports success but took less still lost bytes.
-  if (fault == fault::kNone && *taken < bytes.size()) fault = fault::kDeviceIo;
+  if (fault == Fault::kNone && *taken < bytes.size()) fault = Fault::kDeviceIo;
   return fault;
 }
 
@@ -46,15 +46,15 @@ void PrinterStream::Flush() {
   while (position < data.size()) {
     std::string_view chunk = data.substr(position, std::min(kMaxWrite, data.size() - position));
     size_t taken = 0;
-    int fault = Write(chunk, &taken);
+    Fault fault = Write(chunk, &taken);
     position += taken;
-    if (fault != fault::kNone && !Ask(fault, PositionOf(position))) break;
+    if (fault != Fault::kNone && !Ask(fault, PositionOf(position))) break;
   }
   Drop();
 }
 
-bool PrinterStream::Ask(int fault, const PageState* position) {
-  if (fault != fault::kAbandoned) {
+bool PrinterStream::Ask(Fault fault, const PageState* position) {
+  if (fault != Fault::kAbandoned) {
     if (position != nullptr) faults_.ShowPosition(*position);
     faults_.ShowCause(port_ ? port_->FaultCause() : std::string());
     if (faults_.Retry(fault, port_ ? port_->FaultDetail() : std::string())) {
@@ -85,8 +85,8 @@ void PrinterStream::Drop() {
 void PrinterStream::Close(const PageState& last) {
   Flush();
   while (!stopped()) {
-    int fault = port_ ? port_->Close() : fault::kNone;
-    if (fault == fault::kNone) return;
+    Fault fault = port_ ? port_->Close() : Fault::kNone;
+    if (fault == Fault::kNone) return;
     // The job is over: a retry sends the whole listing again as a new job.
     if (Ask(fault, &last)) restart_needed_ = true;
   }

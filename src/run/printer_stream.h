@@ -93,9 +93,9 @@ class PrinterStream {
   bool stopped() const { return abandoned_ || restart_needed_; }
   void Grow(size_t more);
   void FlushIfLate();
-  int Write(std::string_view bytes, size_t* taken);
+  [[nodiscard]] Fault Write(std::string_view bytes, size_t* taken);
   // Asks the fault handler about `fault`; true when sending goes on with the same job.
-  bool Ask(int fault, const PageState* position);
+  [[nodiscard]] bool Ask(Fault fault, const PageState* position);
   const PageState* PositionOf(size_t offset) const;
   void Drop();
 

@@ -68,67 +68,67 @@ std::unique_ptr<PrinterPort> RenderedPrinterPort::OpenFile(const std::string& pa
   return port;
 }
 
-int RenderedPrinterPort::Write(std::string_view bytes, size_t* taken) {
+Fault RenderedPrinterPort::Write(std::string_view bytes, size_t* taken) {
   *taken = 0;
   fault_cause_.clear();
-  if (lost_ != fault::kNone) {
+  if (lost_ != Fault::kNone) {
     job_goes_on_ = false;
-    return std::exchange(lost_, fault::kNone);
+    return std::exchange(lost_, Fault::kNone);
   }
   if (!job_) {
     job_ = std::make_unique<Job>(profile_, make_canvas_(), target_.kind == DeviceTarget::Kind::kPng);
     if (target_.kind != DeviceTarget::Kind::kPng) job_->document = OpenFile(target_.path);
   }
   job_goes_on_ = true;
-  if (int fault = Deliver(); fault != fault::kNone) return fault;
+  if (Fault fault = Deliver(); fault != Fault::kNone) return fault;
   job_->interpreter().Feed(bytes);
   *taken = bytes.size();
   // The bytes are taken; a file that fails now is reported by the next write or the close.
-  if (int fault = Deliver(); fault != fault::kNone && !job_goes_on_) lost_ = fault;
+  if (Fault fault = Deliver(); fault != Fault::kNone && !job_goes_on_) lost_ = fault;
   job_goes_on_ = true;
-  return fault::kNone;
+  return Fault::kNone;
 }
 
-int RenderedPrinterPort::Close() {
-  if (!job_) return std::exchange(lost_, fault::kNone);
+Fault RenderedPrinterPort::Close() {
+  if (!job_) return std::exchange(lost_, Fault::kNone);
   job_->interpreter().Finish();
   job_->canvas().Finish();
-  int fault = Deliver();
+  Fault fault = Deliver();
   if (job_ && job_->document) {
-    int closing = job_->document->Close();
-    if (fault == fault::kNone) fault = closing;
+    Fault closing = job_->document->Close();
+    if (fault == Fault::kNone) fault = closing;
   }
   job_.reset();
-  job_goes_on_ = fault == fault::kNone;
+  job_goes_on_ = fault == Fault::kNone;
   return fault;
 }
 
 void RenderedPrinterPort::Abort() {
   if (job_ && job_->document) job_->document->Abort();
   job_.reset();
-  lost_ = fault::kNone;
+  lost_ = Fault::kNone;
 }
 
-int RenderedPrinterPort::Deliver() {
+Fault RenderedPrinterPort::Deliver() {
   if (!job_->canvas().ok()) {
     Abort();
     job_goes_on_ = false;
-    return fault::kMediaFault;
+    return Fault::kMediaFault;
   }
   return target_.kind == DeviceTarget::Kind::kPng ? DeliverPages() : DeliverDocument();
 }
 
-int RenderedPrinterPort::DeliverDocument() {
+Fault RenderedPrinterPort::DeliverDocument() {
   std::string& output = job_->canvas().output();
   // The file is opened at the first write even before it has bytes to take, so that a path that
   // cannot be written is reported before anything else happens.
-  if (output.empty() && job_->document_open) return fault::kNone;
+  if (output.empty() && job_->document_open) return Fault::kNone;
   size_t taken = 0;
-  int fault = job_->document->Write(output, &taken);
+  Fault fault = job_->document->Write(output, &taken);
   output.erase(0, std::min(taken, output.size()));
-  if (fault == fault::kNone) {
+  if (fault == Fault::kNone) {
     job_->document_open = true;
-    return fault::kNone;
+    return Fault::kNone;
   }
   fault_cause_ = job_->document->FaultCause();
   // A file that broke off after its start cannot be continued by a new job of its own.
@@ -139,22 +139,22 @@ int RenderedPrinterPort::DeliverDocument() {
   return fault;
 }
 
-int RenderedPrinterPort::DeliverPages() {
+Fault RenderedPrinterPort::DeliverPages() {
   while (!job_->images.empty()) {
     Job::Image& image = job_->images.front();
     // A failed image is written again whole: opening the file empties it.
     std::unique_ptr<PrinterPort> file = OpenFile(PngPagePath(target_.path, image.number));
     size_t taken = 0;
-    int fault = file->Write(image.bytes, &taken);
-    if (fault == fault::kNone) fault = file->Close();
-    if (fault != fault::kNone) {
+    Fault fault = file->Write(image.bytes, &taken);
+    if (fault == Fault::kNone) fault = file->Close();
+    if (fault != Fault::kNone) {
       fault_cause_ = file->FaultCause();
       file->Abort();
       return fault;
     }
     job_->images.pop_front();
   }
-  return fault::kNone;
+  return Fault::kNone;
 }
 
 std::string PngPagePath(const std::string& path, int number) {

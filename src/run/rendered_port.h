@@ -31,10 +31,10 @@ class RenderedPrinterPort final : public PrinterPort {
                       CanvasMaker make_canvas);
   ~RenderedPrinterPort() override;
 
-  int Write(std::string_view bytes, size_t* taken) override;
+  Fault Write(std::string_view bytes, size_t* taken) override;
   bool JobGoesOn() const override { return job_goes_on_; }
   // Ends the document and confirms that every file was written; the job is over either way.
-  int Close() override;
+  Fault Close() override;
   void Abort() override;
   void SetWaitWatch(WaitWatch* watch) override { watch_ = watch; }
   std::string FaultCause() const override { return fault_cause_; }
@@ -42,9 +42,9 @@ class RenderedPrinterPort final : public PrinterPort {
  private:
   class Job;
   // Writes what the canvas made; 0 or the fault of the file that failed.
-  int Deliver();
-  int DeliverDocument();
-  int DeliverPages();
+  [[nodiscard]] Fault Deliver();
+  [[nodiscard]] Fault DeliverDocument();
+  [[nodiscard]] Fault DeliverPages();
   std::unique_ptr<PrinterPort> OpenFile(const std::string& path);
 
   PrinterDevices& files_;
@@ -54,7 +54,7 @@ class RenderedPrinterPort final : public PrinterPort {
   std::unique_ptr<Job> job_;
   WaitWatch* watch_ = nullptr;
   bool job_goes_on_ = true;
-  int lost_ = 0;  // the fault that lost the job after its bytes were taken, told by the next call
+  Fault lost_ = Fault::kNone;  // the fault that lost the job after its bytes were taken, told by the next call
   std::string fault_cause_;
 };
 

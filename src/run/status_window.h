@@ -49,7 +49,7 @@ class StatusFaultHandler : public FaultHandler {
   void ShowPosition(const PageState& position) override {
     if (status_ != nullptr) status_->ShowNow(position);
   }
-  bool Retry(int fault, std::string_view detail) override { return prompt_.Retry(fault, detail); }
+  bool Retry(Fault fault, std::string_view detail) override { return prompt_.Retry(fault, detail); }
 
  private:
   FaultHandler& prompt_;

@@ -83,7 +83,7 @@ bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* optio
   return true;
 }
 
-int RenderListing(std::istream& listing, const PrinterProfile& profile,
+Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
                   const ViewOptions& options, PrinterDevices& files) {
   DeviceTarget target;
   target.kind = options.format;
@@ -100,8 +100,8 @@ int RenderListing(std::istream& listing, const PrinterProfile& profile,
     size_t got = static_cast<size_t>(listing.gcount());
     if (got == 0) break;
     size_t taken = 0;
-    if (int fault = port.Write(std::string_view(chunk.data(), got), &taken);
-        fault != fault::kNone) {
+    if (Fault fault = port.Write(std::string_view(chunk.data(), got), &taken);
+        fault != Fault::kNone) {
       return fault;
     }
   }

@@ -33,9 +33,9 @@ inline constexpr char kViewUsage[] =
 bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* options,
                         std::string* error);
 
-// Draws `listing` into the target of `options` through `files`; 0 or the fault number of the
+// Draws `listing` into the target of `options` through `files`; Fault::kNone or the fault of the
 // output file.
-int RenderListing(std::istream& listing, const PrinterProfile& profile,
+[[nodiscard]] Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
                   const ViewOptions& options, PrinterDevices& files);
 
 }  // namespace zul

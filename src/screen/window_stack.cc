@@ -178,7 +178,7 @@ void PushWindow(const ScreenContext& screen, int top, int left, int bottom, int 
     }
     // P moves only over a record that is wholly written, so a failed write leaves the file as
     // it was.
-    if (file->WriteAt(position - 1, record) == fault::kNone) {
+    if (file->WriteAt(position - 1, record) == Fault::kNone) {
       const int64_t next_free = position + static_cast<int64_t>(record.size());
       WriteNextFree(*file, next_free);
       if (window.records++ == 0) window.file_start = position;

@@ -48,17 +48,17 @@ TEST(FaultFromErrno, GivesTheNumbersUsersSee) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << static_cast<int>(c.source) << " errno " << c.error);
-    EXPECT_EQ(FaultFromErrno(c.source, c.error, c.missing_folder), c.fault);
+    EXPECT_EQ(FaultNumber(FaultFromErrno(c.source, c.error, c.missing_folder)), c.fault);
   }
 }
 
 TEST(FaultFromCondition, GivesTheNumbersUsersSee) {
-  EXPECT_EQ(FaultFromCondition(FaultSource::kCharacterDevice, FaultCondition::kNoProgress), 24);
-  EXPECT_EQ(FaultFromCondition(FaultSource::kSocket, FaultCondition::kNoProgress), 24);
-  EXPECT_EQ(FaultFromCondition(FaultSource::kCharacterDevice, FaultCondition::kNothingTaken), 57);
-  EXPECT_EQ(FaultFromCondition(FaultSource::kFile, FaultCondition::kNothingTaken), 61);
-  EXPECT_EQ(FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost), 68);
-  EXPECT_EQ(FaultFromCondition(FaultSource::kPipe, FaultCondition::kCannotStart), 53);
+  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kCharacterDevice, FaultCondition::kNoProgress)), 24);
+  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kSocket, FaultCondition::kNoProgress)), 24);
+  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kCharacterDevice, FaultCondition::kNothingTaken)), 57);
+  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kFile, FaultCondition::kNothingTaken)), 61);
+  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost)), 68);
+  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kPipe, FaultCondition::kCannotStart)), 53);
 }
 
 }  // namespace

@@ -48,13 +48,13 @@ TEST(SplitCommandWords, SplitsAtBlanksAndGroupsQuotes) {
 }
 
 struct Written {
-  int fault;
+  Fault fault;
   size_t taken;
 };
 
 Written WriteTo(PrinterPort& port, std::string_view bytes) {
   size_t taken = 12345;
-  int fault = port.Write(bytes, &taken);
+  Fault fault = port.Write(bytes, &taken);
   return {fault, taken};
 }
 
@@ -105,20 +105,20 @@ TEST_F(PosixPrinterDevicesTest, FileIsEmptiedAndGetsTheBytesUnchanged) {
                           "\x1b"
                           "E"
                           "Total\r\n");
-  EXPECT_EQ(first.fault, 0);
+  EXPECT_EQ(first.fault, Fault::kNone);
   EXPECT_EQ(first.taken, 9u);
   Written second = WriteTo(*port, AllByteValues());
-  EXPECT_EQ(second.fault, 0);
+  EXPECT_EQ(second.fault, Fault::kNone);
   EXPECT_EQ(second.taken, 256u);
-  EXPECT_EQ(WriteTo(*port, "\f").fault, 0);
-  EXPECT_EQ(port->Close(), 0);
+  EXPECT_EQ(WriteTo(*port, "\f").fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
   EXPECT_EQ(temp_.Read("out.prn"),
             "\x1b"
             "E"
             "Total\r\n" +
                 AllByteValues() + "\f");
   // A closed port takes nothing more, and above all does not empty the file again.
-  EXPECT_EQ(WriteTo(*port, "x").fault, 52);
+  EXPECT_EQ(WriteTo(*port, "x").fault, Fault::kNotOpen);
   EXPECT_EQ(temp_.Read("out.prn").size(), 266u);
 }
 
@@ -128,19 +128,19 @@ TEST_F(PosixPrinterDevicesTest, RelativePathIsTakenFromTheCurrentFolder) {
   ASSERT_FALSE(relative.empty());
   ASSERT_NE(relative.front(), '/');
   auto port = OpenPath(relative + "/listing.prn");
-  EXPECT_EQ(WriteTo(*port, "ABC\r\n").fault, 0);
-  EXPECT_EQ(port->Close(), 0);
+  EXPECT_EQ(WriteTo(*port, "ABC\r\n").fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
   EXPECT_EQ(temp_.Read("listing.prn"), "ABC\r\n");
 }
 
 TEST_F(PosixPrinterDevicesTest, MissingFolderIsReportedUntilItExists) {
   auto port = OpenPath(temp_.path() + "later/out.prn");
   Written failed = WriteTo(*port, "lost?");
-  EXPECT_EQ(failed.fault, 76);
+  EXPECT_EQ(failed.fault, Fault::kPathNotFound);
   EXPECT_EQ(failed.taken, 0u);
   ASSERT_EQ(::mkdir((temp_.path() + "later").c_str(), 0755), 0);
-  EXPECT_EQ(WriteTo(*port, "line\r\n").fault, 0);
-  EXPECT_EQ(port->Close(), 0);
+  EXPECT_EQ(WriteTo(*port, "line\r\n").fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
   EXPECT_EQ(temp_.Read("later/out.prn"), "line\r\n");
 }
 
@@ -148,13 +148,13 @@ TEST_F(PosixPrinterDevicesTest, PathsThatCannotBeOpened) {
   ::mkdir((temp_.path() + "folder").c_str(), 0755);
   struct Case {
     std::string path;
-    int fault;
+    Fault fault;
   };
   const Case kCases[] = {
-      {temp_.path() + "folder", 75},  // a folder is no file
+      {temp_.path() + "folder", Fault::kPathAccess},  // a folder is no file
       // A printer that is not plugged in has no node: a device that is not there, never a
       // file made in its place.
-      {"/dev/zul-no-such-printer", 68},
+      {"/dev/zul-no-such-printer", Fault::kDeviceUnavailable},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);
@@ -173,16 +173,16 @@ TEST_F(PosixPrinterDevicesTest, ReadOnlyFileIsPermissionDenied) {
   std::string path = temp_.Write("locked.prn", "");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   auto port = OpenPath(path);
-  EXPECT_EQ(WriteTo(*port, "x").fault, 70);
+  EXPECT_EQ(WriteTo(*port, "x").fault, Fault::kPermissionDenied);
 }
 
 TEST_F(PosixPrinterDevicesTest, FullDeviceIsOutOfPaper) {
   auto port = OpenPath("/dev/full");
   Written written = WriteTo(*port, "page\r\n");
-  EXPECT_EQ(written.fault, 27);
+  EXPECT_EQ(written.fault, Fault::kOutOfPaper);
   EXPECT_EQ(written.taken, 0u);
-  EXPECT_EQ(WriteTo(*port, "page\r\n").fault, 27);
-  EXPECT_EQ(port->Close(), 0);
+  EXPECT_EQ(WriteTo(*port, "page\r\n").fault, Fault::kOutOfPaper);
+  EXPECT_EQ(port->Close(), Fault::kNone);
 }
 
 // A terminal whose other side nobody reads stands for a printer that stopped taking bytes.
@@ -196,7 +196,7 @@ TEST_F(PosixPrinterDevicesTest, DeviceWithoutProgressDoesNotAnswer) {
   auto port = OpenPath(name);
   std::string listing(1 << 20, 'x');
   Written written = WriteTo(*port, listing);
-  EXPECT_EQ(written.fault, 24);
+  EXPECT_EQ(written.fault, Fault::kNoAnswer);
   EXPECT_LT(written.taken, listing.size());
   port.reset();
   ::close(master);
@@ -210,12 +210,12 @@ TEST_F(PosixPrinterDevicesTest, CommandGetsTheBytesOnItsInput) {
                     "\x1b"
                     "E")
                 .fault,
-            0);
+            Fault::kNone);
   Written written = WriteTo(*port, big);
-  EXPECT_EQ(written.fault, 0);
+  EXPECT_EQ(written.fault, Fault::kNone);
   EXPECT_EQ(written.taken, big.size());
-  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, 0);
-  EXPECT_EQ(port->Close(), 0);
+  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
   EXPECT_EQ(temp_.Read("with blank/out.prn"),
             "\x1b"
             "E" +
@@ -230,9 +230,9 @@ TEST_F(PosixPrinterDevicesTest, CatWritingAFileGetsTheBytesOnItsInput) {
                     "E"
                     "Total\r\n\f")
                 .fault,
-            0);
-  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, 0);
-  EXPECT_EQ(port->Close(), 0);
+            Fault::kNone);
+  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
   EXPECT_EQ(temp_.Read("cat.prn"),
             "\x1b"
             "E"
@@ -244,7 +244,7 @@ TEST_F(PosixPrinterDevicesTest, CommandThatEndsAtOnceTakesNoMore) {
   auto port = OpenCommand("true");
   std::string listing(1 << 20, 'x');
   Written written = WriteTo(*port, listing);
-  EXPECT_EQ(written.fault, 57);
+  EXPECT_EQ(written.fault, Fault::kDeviceIo);
   EXPECT_LT(written.taken, listing.size());
   // The job is over: what the pipe held is lost, so the listing must go again whole.
   EXPECT_FALSE(port->JobGoesOn());
@@ -253,22 +253,22 @@ TEST_F(PosixPrinterDevicesTest, CommandThatEndsAtOnceTakesNoMore) {
 TEST_F(PosixPrinterDevicesTest, CloseConfirmsThatTheCommandTookEverything) {
   struct Case {
     std::string command;
-    int fault;
+    Fault fault;
     std::string detail;
   };
   const Case kCases[] = {
-      {"cat", 0, ""},
-      {"false", 57, ""},
+      {"cat", Fault::kNone, ""},
+      {"false", Fault::kDeviceIo, ""},
       // Exits well without reading: the bytes still in the pipe never arrived.
-      {"sh -c \"sleep 0.2\"", 57, ""},
-      {"sh -c \"echo request id is 7; cat >/dev/null; echo lp: queue stopped >&2; exit 1\"", 57,
+      {"sh -c \"sleep 0.2\"", Fault::kDeviceIo, ""},
+      {"sh -c \"echo request id is 7; cat >/dev/null; echo lp: queue stopped >&2; exit 1\"", Fault::kDeviceIo,
        "lp: queue stopped"},
-      {"sh -c \"echo gone >&2; exit 0\"", 57, "gone"},
+      {"sh -c \"echo gone >&2; exit 0\"", Fault::kDeviceIo, "gone"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.command);
     auto port = OpenCommand(c.command);
-    EXPECT_EQ(WriteTo(*port, "x\r\n").fault, 0);
+    EXPECT_EQ(WriteTo(*port, "x\r\n").fault, Fault::kNone);
     EXPECT_EQ(port->Close(), c.fault);
     EXPECT_EQ(port->FaultDetail(), c.detail);
   }
@@ -280,10 +280,10 @@ TEST_F(PosixPrinterDevicesTest, CommandThatCannotStart) {
     SCOPED_TRACE(line);
     auto port = OpenCommand(line);
     Written written = WriteTo(*port, "x");
-    EXPECT_EQ(written.fault, 53);
+    EXPECT_EQ(written.fault, Fault::kFileNotFound);
     EXPECT_EQ(written.taken, 0u);
-    EXPECT_EQ(WriteTo(*port, "x").fault, 53);
-    EXPECT_EQ(port->Close(), 0);  // no job was opened, so nothing was lost
+    EXPECT_EQ(WriteTo(*port, "x").fault, Fault::kFileNotFound);
+    EXPECT_EQ(port->Close(), Fault::kNone);  // no job was opened, so nothing was lost
   }
 }
 
@@ -308,7 +308,7 @@ TEST_F(PosixPrinterDevicesTest, EscEndsAWaitForACommandAtOnce) {
   CountingWatch watch(2);
   port->SetWaitWatch(&watch);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(WriteTo(*port, std::string(1 << 20, 'x')).fault, fault::kAbandoned);
+  EXPECT_EQ(WriteTo(*port, std::string(1 << 20, 'x')).fault, Fault::kAbandoned);
   port->Abort();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(watch.asked(), 2);
@@ -395,13 +395,13 @@ TEST_F(PosixPrinterDevicesTest, SocketDeliversEveryByte) {
                     "\x1b"
                     "E")
                 .fault,
-            0);
+            Fault::kNone);
   Written written = WriteTo(*port, big);
-  EXPECT_EQ(written.fault, 0);
+  EXPECT_EQ(written.fault, Fault::kNone);
   EXPECT_EQ(written.taken, big.size());
-  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, 0);
+  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, Fault::kNone);
   // Close reads the printer's reply, so the connection ends cleanly.
-  EXPECT_EQ(port->Close(), 0);
+  EXPECT_EQ(port->Close(), Fault::kNone);
   EXPECT_EQ(printer.Received(),
             "\x1b"
             "E" +
@@ -413,8 +413,8 @@ TEST_F(PosixPrinterDevicesTest, SocketResetInsteadOfCloseIsAFault) {
   ASSERT_TRUE(printer.Listen());
   printer.Serve("", true);
   auto port = OpenSocket("127.0.0.1", printer.port_text());
-  EXPECT_EQ(WriteTo(*port, "listing").fault, 0);
-  EXPECT_EQ(port->Close(), 25);
+  EXPECT_EQ(WriteTo(*port, "listing").fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kPrinterFault);
   EXPECT_EQ(printer.Received(), "listing");
 }
 
@@ -427,17 +427,17 @@ TEST_F(PosixPrinterDevicesTest, SocketConnectsAgainOnceThePrinterListens) {
   }
   auto port = OpenSocket("127.0.0.1", std::to_string(free_port));
   Written refused = WriteTo(*port, "first");
-  EXPECT_EQ(refused.fault, 24);
+  EXPECT_EQ(refused.fault, Fault::kNoAnswer);
   EXPECT_EQ(refused.taken, 0u);
 
   LoopbackPrinter printer;
   if (!printer.Listen(free_port)) GTEST_SKIP() << "the port was taken meanwhile";
   printer.Serve("");
   Written written = WriteTo(*port, "first");
-  EXPECT_EQ(written.fault, 0);
+  EXPECT_EQ(written.fault, Fault::kNone);
   EXPECT_EQ(written.taken, 5u);
-  EXPECT_EQ(WriteTo(*port, "\r\n").fault, 0);
-  EXPECT_EQ(port->Close(), 0);
+  EXPECT_EQ(WriteTo(*port, "\r\n").fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
   EXPECT_EQ(printer.Received(), "first\r\n");
 }
 
@@ -448,7 +448,7 @@ TEST_F(PosixPrinterDevicesTest, SocketWithoutProgressDoesNotAnswer) {
   auto port = OpenSocket("127.0.0.1", printer->port_text());
   std::string listing(32 << 20, 'x');
   Written written = WriteTo(*port, listing);
-  EXPECT_EQ(written.fault, 24);
+  EXPECT_EQ(written.fault, Fault::kNoAnswer);
   EXPECT_GT(written.taken, 0u);
   EXPECT_LT(written.taken, listing.size());
   printer.reset();  // resets the waiting connection, so Close need not wait
@@ -459,7 +459,7 @@ TEST_F(PosixPrinterDevicesTest, SocketNameThatDoesNotResolve) {
   // A service name unknown to the local tables fails without asking any name server.
   auto port = OpenSocket("127.0.0.1", "zul-no-such-service");
   Written written = WriteTo(*port, "x");
-  EXPECT_EQ(written.fault, 68);
+  EXPECT_EQ(written.fault, Fault::kDeviceUnavailable);
   EXPECT_EQ(written.taken, 0u);
 }
 

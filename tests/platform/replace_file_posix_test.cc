@@ -31,7 +31,7 @@ TEST(ReplaceFilePosix, ReplacesTheFileFoundIgnoringCase) {
   testing::TempDir dir;
   dir.Write("zulcalc.tmp", "old contents, longer than the new ones");
   PosixFileSystem files;
-  EXPECT_EQ(files.ReplaceFile(dir.path() + "ZULCALC.TMP", "new"), fault::kNone);
+  EXPECT_EQ(files.ReplaceFile(dir.path() + "ZULCALC.TMP", "new"), Fault::kNone);
   EXPECT_EQ(dir.Read("zulcalc.tmp"), "new");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"zulcalc.tmp"});
 }
@@ -41,7 +41,7 @@ TEST(ReplaceFilePosix, ReplacesASymbolicLinkInsteadOfFollowingIt) {
   const std::string victim = dir.Write("victim", "someone else's file");
   ASSERT_EQ(::symlink(victim.c_str(), (dir.path() + "ZULCALC.TMP").c_str()), 0);
   PosixFileSystem files;
-  EXPECT_EQ(files.ReplaceFile(dir.path() + "ZULCALC.TMP", "tape"), fault::kNone);
+  EXPECT_EQ(files.ReplaceFile(dir.path() + "ZULCALC.TMP", "tape"), Fault::kNone);
   EXPECT_EQ(dir.Read("victim"), "someone else's file");
   struct stat st;
   ASSERT_EQ(::lstat((dir.path() + "ZULCALC.TMP").c_str(), &st), 0);
@@ -60,17 +60,17 @@ TEST(ReplaceFilePosix, AFailedWriteLeavesTheOldFileAndNoNewOne) {
     const rlimit limit{1000, 1000};
     ::setrlimit(RLIMIT_FSIZE, &limit);
     PosixFileSystem files;
-    _exit(files.ReplaceFile(dir.path() + "ZULCALC.TMP", std::string(5000, 'x')));
+    _exit(FaultNumber(files.ReplaceFile(dir.path() + "ZULCALC.TMP", std::string(5000, 'x'))));
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), fault::kNone);
+  EXPECT_NE(WEXITSTATUS(status), 0);
   EXPECT_EQ(dir.Read("ZULCALC.TMP"), "the old tape");
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"ZULCALC.TMP"});
 
   PosixFileSystem files;
-  EXPECT_NE(files.ReplaceFile(dir.path() + "missing/ZULCALC.TMP", "x"), fault::kNone);
+  EXPECT_NE(files.ReplaceFile(dir.path() + "missing/ZULCALC.TMP", "x"), Fault::kNone);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class CommandFileTest : public ::testing::Test {
 
 TEST_F(CommandFileTest, FaultPromptStandsOverTheStatusWindowAtTheFailedLine) {
   t_.files.AddFile("/s/zulprint.tmp", "PAGE 66\r\n1,a,1\r\n1,b,1\r\n");
-  t_.printers.FailWrite({1, 27, 0, 1});
+  t_.printers.FailWrite({1, Fault::kOutOfPaper, 0, 1});
   t_.console.QueueKeys("\x1b");
   Run();
   ASSERT_EQ(t_.console.rows().size(), 25u);
@@ -73,7 +73,7 @@ TEST(CommandFile, StatusWindowShowsTheLineWhereThePrinterStopped) {
     PrepareSession(t);
     t.files.AddFile("/s/zulprint.tmp",
                     "PAGE 66\r\n1,a,1\r\n1,b,1\r\nPAGE 66\r\n1,c,1\r\n1,d,1\r\n");
-    t.printers.FailWrite({1, 27, c.bytes_taken, 1});
+    t.printers.FailWrite({1, Fault::kOutOfPaper, c.bytes_taken, 1});
     t.console.QueueKeys("x");
     PrintRun(t.session);
     ASSERT_EQ(t.console.rows().size(), 25u);
@@ -83,7 +83,7 @@ TEST(CommandFile, StatusWindowShowsTheLineWhereThePrinterStopped) {
 
 TEST_F(CommandFileTest, StatusWindowHeadingAndScreenRestoredAfterTheRun) {
   t_.files.AddFile("/s/zulprint.tmp", "1,a,1\r\n");
-  t_.printers.FailWrite({1, 25, 0, 1});
+  t_.printers.FailWrite({1, Fault::kPrinterFault, 0, 1});
   t_.console.QueueKeys("x");
   Run();
   EXPECT_EQ(t_.console.first_drawn_row_23().substr(33, 15), "\xda\xc4  PAG / LIN\xc4\xbf");
@@ -100,11 +100,11 @@ TEST(CommandFile, RetryGivesTheBytesOfAnUndisturbedRun) {
   };
   const std::string kListing = "a\r\nb\r\n\f";
   const Case kCases[] = {
-      {"refused", {1, 24, 0, 2}, {}, {kListing}},
-      {"inside a line end", {1, 24, 2, 2}, {}, {kListing}},
+      {"refused", {1, Fault::kNoAnswer, 0, 2}, {}, {kListing}},
+      {"inside a line end", {1, Fault::kNoAnswer, 2, 2}, {}, {kListing}},
       // A job that ended is useless: the listing goes again whole as a new job.
-      {"the job ends", {1, 25, 2, 2, true}, {}, {"a\r", "a\r", kListing}},
-      {"delivery fails at the close", {}, {57, 2, "lp: stopped"}, {kListing, kListing, kListing}},
+      {"the job ends", {1, Fault::kPrinterFault, 2, 2, true}, {}, {"a\r", "a\r", kListing}},
+      {"delivery fails at the close", {}, {Fault::kDeviceIo, 2, "lp: stopped"}, {kListing, kListing, kListing}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -128,7 +128,7 @@ TEST(CommandFile, RetryGivesTheBytesOfAnUndisturbedRun) {
 TEST_F(CommandFileTest, EscEndsTheRunAtOnceAndStillSendsMail) {
   t_.files.AddFile("/s/ZULPRINT.INI", "[Entrada]\r\nPerCorreu=1\r\n");
   t_.files.AddFile("/s/zulprint.tmp", "PAGE 66\r\n1,a,1\r\n1,b,1\r\n");
-  t_.printers.FailWrite({1, 27, 1, 1});
+  t_.printers.FailWrite({1, Fault::kOutOfPaper, 1, 1});
   t_.console.QueueKeys("\x1b");
   Run();
   // No page end, no second try: the printer keeps what it took.
@@ -142,7 +142,7 @@ TEST_F(CommandFileTest, NoLineIsHandledAfterAnAbandonFoundAtAPageEnd) {
   // The long page end of the second PAGE line fills the output enough to send it, so the fault
   // of line "a" is met there; the next PAGE and "b" never happen.
   t_.files.AddFile("/s/zulprint.tmp", "PAGE 30000\r\n1,a,1\r\nPAGE 30000\r\nPAGE 66\r\n1,b,1\r\n");
-  t_.printers.FailWrite({1, 27, 0, 1});
+  t_.printers.FailWrite({1, Fault::kOutOfPaper, 0, 1});
   t_.console.QueueKeys("\x1b");
   Run();
   EXPECT_EQ(t_.printers.output(), "");

@@ -59,7 +59,7 @@ TEST(PrinterFaultPrompt, RetriesOnAnyKeyButEsc) {
     setting.console.QueueInput({c.key, c.held});
     PrinterFaultPrompt prompt(setting.session);
 
-    EXPECT_EQ(prompt.Retry(27, ""), c.retry);
+    EXPECT_EQ(prompt.Retry(Fault::kOutOfPaper, ""), c.retry);
     EXPECT_EQ(setting.console.alerts(), 1);
     EXPECT_EQ(setting.Cells(), before);
     EXPECT_EQ(setting.console.CursorRow(), 3);
@@ -73,42 +73,42 @@ TEST(PrinterFaultPrompt, RetriesOnAMouseRelease) {
   setting.console.SetMousePresent(true);
   setting.console.QueueInput({"\xff\xff\x08\x01", {}, 5, 10});
   PrinterFaultPrompt prompt(setting.session);
-  EXPECT_TRUE(prompt.Retry(24, ""));
+  EXPECT_TRUE(prompt.Retry(Fault::kNoAnswer, ""));
   EXPECT_FALSE(setting.console.mouse_reporting());
 }
 
 TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
   struct Case {
     std::string language;
-    int fault;
+    Fault fault;
     int left;  // the box's left frame column
     std::vector<std::string> rows;
   };
   const Case kCases[] = {
       // 47 characters: columns 15 to 65, the text from column 17.
       {"   ",
-       27,
+       Fault::kOutOfPaper,
        15,
        {"\xDA" + std::string(49, '\xC4') + "\xBF",
         "\xB3 IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. \xB3",
         "\xC0" + std::string(49, '\xC4') + "\xD9"}},
       // 48 characters: columns 15 to 66.
       {"SPA",
-       57,
+       Fault::kDeviceIo,
        15,
        {"\xDA" + std::string(50, '\xC4') + "\xBF",
         "\xB3 ERROR INDETERMINADO 57. LLAME A SU DISTRIBUIDOR. \xB3",
         "\xC0" + std::string(50, '\xC4') + "\xD9"}},
       // 43 characters: columns 17 to 63.
       {"SPA",
-       27,
+       Fault::kOutOfPaper,
        17,
        {"\xDA" + std::string(45, '\xC4') + "\xBF",
         "\xB3 IMPRESORA SIN PAPEL. PULSE CUALQUIER TECLA. \xB3",
         "\xC0" + std::string(45, '\xC4') + "\xD9"}},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.language + " " + std::to_string(c.fault));
+    SCOPED_TRACE(c.language + " " + std::to_string(FaultNumber(c.fault)));
     PromptSetting setting;
     setting.session.settings.Language = c.language;
     const std::string row_20 = setting.console.RowText(20);
@@ -138,7 +138,7 @@ TEST(PrinterFaultPrompt, ShowsThePrintersOwnWordsUnderTheMessage) {
   PromptSetting setting;
   setting.console.QueueKeys("x");
   PrinterFaultPrompt prompt(setting.session);
-  EXPECT_TRUE(prompt.Retry(57, "lp: Destination \"office\" is not accepting jobs."));
+  EXPECT_TRUE(prompt.Retry(Fault::kDeviceIo, "lp: Destination \"office\" is not accepting jobs."));
   const std::vector<std::string>& shown = setting.console.rows();
   ASSERT_EQ(shown.size(), 25u);
   // Two lines of text, the longer 54 characters: rows 21 to 24, columns 12 to 69.

@@ -51,7 +51,7 @@ TEST(FaultMessage, ByLanguageAndFault) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE("'" + c.language + "' " + std::to_string(c.fault));
-    EXPECT_EQ(FaultMessage(c.language, c.fault), c.expected);
+    EXPECT_EQ(FaultMessage(c.language, static_cast<Fault>(c.fault)), c.expected);
   }
 }
 

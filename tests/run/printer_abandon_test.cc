@@ -23,13 +23,13 @@ using testing::PrinterOutputEnv;
 class LimitedPort : public PrinterPort {
  public:
   LimitedPort(std::string* output, size_t limit) : output_(output), limit_(limit) {}
-  int Write(std::string_view bytes, size_t* taken) override {
+  Fault Write(std::string_view bytes, size_t* taken) override {
     *taken = std::min(bytes.size(), limit_ - std::min(limit_, output_->size()));
     output_->append(bytes.substr(0, *taken));
-    return *taken < bytes.size() ? fault::kOutOfPaper : fault::kNone;
+    return *taken < bytes.size() ? Fault::kOutOfPaper : Fault::kNone;
   }
   bool JobGoesOn() const override { return true; }
-  int Close() override { return fault::kNone; }
+  Fault Close() override { return Fault::kNone; }
   void Abort() override {}
 
  private:
@@ -53,7 +53,7 @@ class LimitedDevices : public PrinterDevices {
 class PositionKeeper : public FaultHandler {
  public:
   void ShowPosition(const PageState& position) override { positions.push_back(position); }
-  bool Retry(int, std::string_view) override {
+  bool Retry(Fault, std::string_view) override {
     ++faults;
     return false;
   }

@@ -59,13 +59,13 @@ TEST(PrinterFaults, RetryGoesOnRightAfterTheBytesTaken) {
     std::vector<int> faults;
   };
   const Case kCases[] = {
-      {"first write refused", {1, fault::kOutOfPaper, 0, 1}, {27}},
-      {"refused three times", {1, fault::kNoAnswer, 0, 3}, {24, 24, 24}},
-      {"inside a line end", {1, fault::kDiskFull, 10, 1}, {61}},
-      {"inside a control sequence", {1, fault::kDiskFull, 12, 1}, {61}},
-      {"short writes in a row", {1, fault::kPrinterFault, 4, 2}, {25, 25}},
-      {"at the form feed", {2, fault::kOutOfPaper, 0, 1}, {27}},
-      {"after the whole write was taken", {1, fault::kPrinterFault, 1000, 1}, {25}},
+      {"first write refused", {1, Fault::kOutOfPaper, 0, 1}, {27}},
+      {"refused three times", {1, Fault::kNoAnswer, 0, 3}, {24, 24, 24}},
+      {"inside a line end", {1, Fault::kDiskFull, 10, 1}, {61}},
+      {"inside a control sequence", {1, Fault::kDiskFull, 12, 1}, {61}},
+      {"short writes in a row", {1, Fault::kPrinterFault, 4, 2}, {25, 25}},
+      {"at the form feed", {2, Fault::kOutOfPaper, 0, 1}, {27}},
+      {"after the whole write was taken", {1, Fault::kPrinterFault, 1000, 1}, {25}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -106,10 +106,10 @@ TEST(PrinterFaults, PageEndsAreAskedAbout) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    Outcome retried = PrintWithFailure(c.script, {2, fault::kOutOfPaper, 1, 1}, {true});
+    Outcome retried = PrintWithFailure(c.script, {2, Fault::kOutOfPaper, 1, 1}, {true});
     EXPECT_EQ(retried.output, c.expected);
     EXPECT_EQ(retried.faults, std::vector<int>{27});
-    Outcome abandoned = PrintWithFailure(c.script, {2, fault::kOutOfPaper, 1, 1}, {false});
+    Outcome abandoned = PrintWithFailure(c.script, {2, Fault::kOutOfPaper, 1, 1}, {false});
     EXPECT_EQ(abandoned.output, c.expected.substr(0, 8));
     EXPECT_TRUE(abandoned.abandoned);
   }
@@ -122,9 +122,9 @@ TEST(PrinterFaults, AbandonEndsTheJobAtOnce) {
     std::string expected;
   };
   const Case kCases[] = {
-      {"in the page start", {1, fault::kOutOfPaper, 0, 1}, ""},
-      {"inside a line end", {1, fault::kOutOfPaper, 10, 1}, "[PS]Hello\r"},
-      {"at the form feed", {2, fault::kOutOfPaper, 0, 1}, "[PS]Hello\r\n[B+]World[B-]\r\n"},
+      {"in the page start", {1, Fault::kOutOfPaper, 0, 1}, ""},
+      {"inside a line end", {1, Fault::kOutOfPaper, 10, 1}, "[PS]Hello\r"},
+      {"at the form feed", {2, Fault::kOutOfPaper, 0, 1}, "[PS]Hello\r\n[B+]World[B-]\r\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +142,7 @@ TEST(PrinterFaults, AbandonEndsTheJobAtOnce) {
 TEST(PrinterFaults, JobThatEndedNeedsTheListingAgain) {
   PrinterOutputEnv env;
   env.files.AddFile(kProfilePath, kReadableProfile);
-  env.printers.FailWrite({1, fault::kDeviceIo, 7, 1, true});
+  env.printers.FailWrite({1, Fault::kDeviceIo, 7, 1, true});
   ScriptedFaultHandler faults({true});
   PrinterOutput output(env.session, faults);
   output.OpenOutputDevice("1");
@@ -179,7 +179,7 @@ TEST(PrinterFaults, DeliveryIsConfirmedAtTheClose) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     PrinterOutputEnv env;
-    env.printers.printer().FailClose({fault::kDeviceIo, 1, "lp: no such queue"});
+    env.printers.printer().FailClose({Fault::kDeviceIo, 1, "lp: no such queue"});
     ScriptedFaultHandler faults(c.answers);
     PrinterOutput output(env.session, faults);
     output.OpenOutputDevice("0");
@@ -203,7 +203,7 @@ class PositionRecorder : public ScriptedFaultHandler {
 TEST(PrinterFaults, ShowsTheLineWhereThePrinterStopped) {
   PrinterOutputEnv env;
   // "a\r\n" "b\r\n" "c\r\n": the fault takes 4 bytes, so it stops in the second line.
-  env.printers.FailWrite({1, fault::kOutOfPaper, 4, 1});
+  env.printers.FailWrite({1, Fault::kOutOfPaper, 4, 1});
   PositionRecorder faults;
   PrinterOutput output(env.session, faults);
   output.OpenOutputDevice("0");
@@ -217,7 +217,7 @@ TEST(PrinterFaults, ShowsTheLineWhereThePrinterStopped) {
 TEST(PrinterFaults, AbandonIsSeenAfterTheLineThatSendsTheOutput) {
   PrinterOutputEnv env;
   env.files.AddFile(kProfilePath, kReadableProfile);
-  env.printers.FailWrite({1, fault::kOutOfPaper, 0, 1});
+  env.printers.FailWrite({1, Fault::kOutOfPaper, 0, 1});
   ScriptedFaultHandler faults;
   PrinterOutput output(env.session, faults);
   output.OpenOutputDevice("1");
@@ -273,14 +273,14 @@ TEST(PrinterFaults, DeviceNeverOpenedFailsAsNotOpen) {
 class SizeRecordingPort : public PrinterPort {
  public:
   SizeRecordingPort(std::string* sink, std::vector<size_t>* sizes) : sink_(sink), sizes_(sizes) {}
-  int Write(std::string_view bytes, size_t* taken) override {
+  Fault Write(std::string_view bytes, size_t* taken) override {
     sizes_->push_back(bytes.size());
     sink_->append(bytes);
     *taken = bytes.size();
-    return 0;
+    return Fault::kNone;
   }
   bool JobGoesOn() const override { return true; }
-  int Close() override { return 0; }
+  Fault Close() override { return Fault::kNone; }
   void Abort() override {}
 
  private:

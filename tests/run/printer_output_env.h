@@ -30,8 +30,8 @@ struct PrinterOutputEnv : BasicTestSession<ScreenBuffer> {
 class ScriptedFaultHandler : public FaultHandler {
  public:
   explicit ScriptedFaultHandler(std::vector<bool> answers = {}) : answers_(std::move(answers)) {}
-  bool Retry(int fault, std::string_view detail) override {
-    faults_.push_back(fault);
+  bool Retry(Fault fault, std::string_view detail) override {
+    faults_.push_back(FaultNumber(fault));
     details_.emplace_back(detail);
     return next_ < answers_.size() && answers_[next_++];
   }
@@ -48,8 +48,8 @@ class ScriptedFaultHandler : public FaultHandler {
 // Retries every fault.
 class RetryingFaultHandler : public FaultHandler {
  public:
-  bool Retry(int fault, std::string_view) override {
-    faults_.push_back(fault);
+  bool Retry(Fault fault, std::string_view) override {
+    faults_.push_back(FaultNumber(fault));
     return true;
   }
   const std::vector<int>& faults() const { return faults_; }

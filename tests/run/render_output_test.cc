@@ -59,7 +59,7 @@ std::string SampleStream() {
   return s;
 }
 
-int Render(const std::string& out, DeviceTarget::Kind format) {
+Fault Render(const std::string& out, DeviceTarget::Kind format) {
   ViewOptions options;
   options.listing = "sample";
   options.output = out;
@@ -106,7 +106,7 @@ long DifferingPixels(const std::string& a, const std::string& b, int tolerance) 
 
 TEST(RenderOutput, PngPageMatchesTheReviewedImage) {
   TempDir dir;
-  ASSERT_EQ(Render(dir.path() + "sample.png", DeviceTarget::Kind::kPng), 0);
+  ASSERT_EQ(Render(dir.path() + "sample.png", DeviceTarget::Kind::kPng), Fault::kNone);
   EXPECT_TRUE(dir.Exists("sample-2.png"));
   EXPECT_FALSE(dir.Exists("sample-3.png"));
   if (std::getenv("ZUL_UPDATE_GOLDEN")) {
@@ -151,7 +151,7 @@ std::vector<Word> PdfWords(const std::string& pdf) {
 
 TEST(RenderOutput, PdfTextIsFoundOnItsPageAndLine) {
   TempDir dir;
-  ASSERT_EQ(Render(dir.path() + "sample.pdf", DeviceTarget::Kind::kPdf), 0);
+  ASSERT_EQ(Render(dir.path() + "sample.pdf", DeviceTarget::Kind::kPdf), Fault::kNone);
   const std::vector<Word> words = PdfWords(dir.path() + "sample.pdf");
   ASSERT_FALSE(words.empty()) << "pdftotext found no text";
   struct Expected {

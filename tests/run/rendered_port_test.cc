@@ -19,7 +19,7 @@ class FakeFiles : public PrinterDevices {
   class Port : public PrinterPort {
    public:
     Port(FakeFiles& files, std::string path) : files_(files), path_(std::move(path)) {}
-    int Write(std::string_view bytes, size_t* taken) override {
+    Fault Write(std::string_view bytes, size_t* taken) override {
       *taken = 0;
       if (files_.failures > 0) {
         --files_.failures;
@@ -29,10 +29,10 @@ class FakeFiles : public PrinterDevices {
       opened_ = true;
       files_.contents[path_].append(bytes);
       *taken = bytes.size();
-      return fault::kNone;
+      return Fault::kNone;
     }
     bool JobGoesOn() const override { return files_.job_survives; }
-    int Close() override { return fault::kNone; }
+    Fault Close() override { return Fault::kNone; }
     void Abort() override {}
 
    private:
@@ -48,7 +48,7 @@ class FakeFiles : public PrinterDevices {
 
   std::map<std::string, std::string> contents;
   int failures = 0;
-  int fault = fault::kNone;
+  Fault fault = Fault::kNone;
   bool job_survives = true;
 };
 
@@ -72,10 +72,10 @@ DeviceTarget Target(DeviceTarget::Kind kind, const std::string& path) {
   return target;
 }
 
-int WriteAll(PrinterPort& port, std::string_view bytes) {
+Fault WriteAll(PrinterPort& port, std::string_view bytes) {
   size_t taken = 0;
-  int fault = port.Write(bytes, &taken);
-  EXPECT_EQ(taken, fault == fault::kNone ? bytes.size() : 0u);
+  Fault fault = port.Write(bytes, &taken);
+  EXPECT_EQ(taken, fault == Fault::kNone ? bytes.size() : 0u);
   return fault;
 }
 
@@ -83,14 +83,14 @@ TEST(RenderedPrinterPort, WritesThePdfAsPagesEnd) {
   FakeFiles files;
   RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPdf, "/out/l.pdf"), PrinterProfile(),
                            [] { return std::make_unique<FakeCanvas>(); });
-  EXPECT_EQ(WriteAll(port, "one\r\n\ftw"), fault::kNone);
+  EXPECT_EQ(WriteAll(port, "one\r\n\ftw"), Fault::kNone);
   EXPECT_EQ(files.contents["/out/l.pdf"], "[one]|");
-  EXPECT_EQ(WriteAll(port, "o\r\n"), fault::kNone);
-  EXPECT_EQ(port.Close(), fault::kNone);
+  EXPECT_EQ(WriteAll(port, "o\r\n"), Fault::kNone);
+  EXPECT_EQ(port.Close(), Fault::kNone);
   EXPECT_EQ(files.contents["/out/l.pdf"], "[one]|[two]|%end");
   // A new job draws a new document from its own first byte.
-  EXPECT_EQ(WriteAll(port, "again\f"), fault::kNone);
-  EXPECT_EQ(port.Close(), fault::kNone);
+  EXPECT_EQ(WriteAll(port, "again\f"), Fault::kNone);
+  EXPECT_EQ(port.Close(), Fault::kNone);
   EXPECT_EQ(files.contents["/out/l.pdf"], "[again]|%end");
 }
 
@@ -98,17 +98,17 @@ TEST(RenderedPrinterPort, APdfThatBreaksOffLosesTheJob) {
   FakeFiles files;
   RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPdf, "/out/l.pdf"), PrinterProfile(),
                            [] { return std::make_unique<FakeCanvas>(); });
-  EXPECT_EQ(WriteAll(port, "a\f"), fault::kNone);
+  EXPECT_EQ(WriteAll(port, "a\f"), Fault::kNone);
   files.failures = 1;
-  files.fault = fault::kMediaFault;
+  files.fault = Fault::kMediaFault;
   files.job_survives = false;
   // The page after it cannot be written, and the document has lost its start for good.
-  EXPECT_EQ(WriteAll(port, "b\f"), fault::kNone);
-  EXPECT_EQ(WriteAll(port, "c\f"), fault::kMediaFault);
+  EXPECT_EQ(WriteAll(port, "b\f"), Fault::kNone);
+  EXPECT_EQ(WriteAll(port, "c\f"), Fault::kMediaFault);
   EXPECT_FALSE(port.JobGoesOn());
   files.job_survives = true;
-  EXPECT_EQ(WriteAll(port, "a\fb\fc\f"), fault::kNone);
-  EXPECT_EQ(port.Close(), fault::kNone);
+  EXPECT_EQ(WriteAll(port, "a\fb\fc\f"), Fault::kNone);
+  EXPECT_EQ(port.Close(), Fault::kNone);
   EXPECT_EQ(files.contents["/out/l.pdf"], "[a]|[b]|[c]|%end");
 }
 
@@ -118,17 +118,17 @@ TEST(RenderedPrinterPort, AFileFaultTakesNothingAndTheRetryGoesOn) {
                            PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
   // The folder is missing at the first write: nothing is read from the stream.
   files.failures = 1;
-  files.fault = fault::kPathNotFound;
-  EXPECT_EQ(WriteAll(port, "a\f"), fault::kPathNotFound);
-  EXPECT_EQ(WriteAll(port, "a\f"), fault::kNone);
+  files.fault = Fault::kPathNotFound;
+  EXPECT_EQ(WriteAll(port, "a\f"), Fault::kPathNotFound);
+  EXPECT_EQ(WriteAll(port, "a\f"), Fault::kNone);
   // The disk fills while a page is written: the page waits, and the next write tries it again
   // first and reports the fault while it lasts.
   files.failures = 2;
-  files.fault = fault::kDiskFull;
-  EXPECT_EQ(WriteAll(port, "b\f"), fault::kNone);
-  EXPECT_EQ(WriteAll(port, "c\f"), fault::kDiskFull);
-  EXPECT_EQ(WriteAll(port, "c\f"), fault::kNone);
-  EXPECT_EQ(port.Close(), fault::kNone);
+  files.fault = Fault::kDiskFull;
+  EXPECT_EQ(WriteAll(port, "b\f"), Fault::kNone);
+  EXPECT_EQ(WriteAll(port, "c\f"), Fault::kDiskFull);
+  EXPECT_EQ(WriteAll(port, "c\f"), Fault::kNone);
+  EXPECT_EQ(port.Close(), Fault::kNone);
   EXPECT_EQ(files.contents["/none/l.pdf"], "[a]|[b]|[c]|%end");
 }
 
@@ -136,11 +136,11 @@ TEST(RenderedPrinterPort, WritesOnePngPerPageAndRewritesAFailedOne) {
   FakeFiles files;
   RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPng, "/out/list.png"),
                            PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
-  EXPECT_EQ(WriteAll(port, "p1\fp2\f"), fault::kNone);
+  EXPECT_EQ(WriteAll(port, "p1\fp2\f"), Fault::kNone);
   files.failures = 2;
-  files.fault = fault::kPermissionDenied;
-  EXPECT_EQ(WriteAll(port, "p3\f"), fault::kNone);
-  EXPECT_EQ(port.Close(), fault::kPermissionDenied);
+  files.fault = Fault::kPermissionDenied;
+  EXPECT_EQ(WriteAll(port, "p3\f"), Fault::kNone);
+  EXPECT_EQ(port.Close(), Fault::kPermissionDenied);
   EXPECT_EQ(files.contents, (std::map<std::string, std::string>{{"/out/list-1.png", "[p1]|"},
                                                                 {"/out/list-2.png", "[p2]|"}}));
 }

@@ -73,7 +73,7 @@ std::vector<std::string> LogOfRun(const std::string& keys) {
   t.files.AddFile("/s/ZULPRINT.INI", "[Dispositius]\r\nlpt1=|lp -o raw\r\n");
   t.files.AddFile("/s/zulprint.tmp", "PAGE 66\r\n1,a,1\r\n1,b,2\r\nPAGE 66\r\n1,c,1\r\n1,d,1\r\n");
   // Small output goes in one write at the end, so the first write fails.
-  t.printers.FailWrite({1, 57, 10, 2});
+  t.printers.FailWrite({1, Fault::kDeviceIo, 10, 2});
   t.printers.SetFaultCause("Broken pipe");
   t.console.QueueKeys(keys);
   PrintRun(t.session);

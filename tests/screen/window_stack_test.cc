@@ -64,7 +64,7 @@ class WindowStackTest : public ::testing::TestWithParam<Files> {
     return contents;
   }
   void SetFileContents(const std::string& contents) {
-    ASSERT_EQ(files().WriteAll(t_.WindowFile(), contents), 0);
+    ASSERT_EQ(files().WriteAll(t_.WindowFile(), contents), Fault::kNone);
   }
   // Nothing left in the temporary folder.
   bool FolderEmpty() {
