@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
   if (!listing || std::filesystem::is_directory(options.listing, ignored)) {
     return Fail("cannot read the listing " + options.listing);
   }
-  zul::PosixPrinterDevices devices;
+  zul::SteadyClock clock;
+  zul::PosixPrinterDevices devices(clock);
   const zul::Fault fault = zul::RenderListing(listing, profile, options, devices);
   if (fault != zul::Fault::kNone) {
     std::fprintf(stderr, "zulprint-view: cannot write %s (fault %d)\n", options.output.c_str(),

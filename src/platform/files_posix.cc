@@ -14,6 +14,7 @@
 #include "platform/ending_signals_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
+#include "platform/io_posix.h"
 #include "platform/line_reader.h"
 #include "platform/safe_open_posix.h"
 #include "platform/shared_file_posix.h"
@@ -22,28 +23,18 @@ namespace zul {
 namespace {
 
 // Writes all of `bytes` at `position`.
-Fault WriteFully(int fd, int64_t position, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                         position + static_cast<int64_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return FaultFromErrno(FaultSource::kFile, errno);
-    if (put == 0) return Fault::kDiskFull;
-    done += static_cast<size_t>(put);
-  }
-  return Fault::kNone;
+Fault WriteAllAt(int fd, int64_t position, std::string_view bytes) {
+  size_t taken = 0;
+  return OutcomeFault(FaultSource::kFile, WriteFully(fd, bytes, &taken, {.position = position}));
 }
 
 class DescriptorSource : public ByteSource {
  public:
   explicit DescriptorSource(int fd) : fd_(fd) {}
   size_t Read(char* buffer, size_t size) override {
-    for (;;) {
-      ssize_t got = ::read(fd_.get(), buffer, size);
-      if (got >= 0) return static_cast<size_t>(got);
-      if (errno != EINTR) return 0;  // a read error ends the data
-    }
+    size_t got = 0;
+    (void)ReadSome(fd_.get(), buffer, size, &got);  // a read error ends the data
+    return got;
   }
 
  private:
@@ -72,16 +63,17 @@ class PosixBinaryFile : public BinaryFile {
   }
   size_t ReadAt(int64_t position, char* buffer, size_t size) override {
     size_t done = 0;
-    while (done < size) {
-      ssize_t got = ::pread(fd_.get(), buffer + done, size - done, position + static_cast<int64_t>(done));
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;
-      done += static_cast<size_t>(got);
+    size_t got = 0;
+    while (done < size &&
+           ReadSome(fd_.get(), buffer + done, size - done, &got,
+                    {.position = position + static_cast<int64_t>(done)})
+                   .kind == IoOutcome::kDone) {
+      done += got;
     }
     return done;
   }
   Fault WriteAt(int64_t position, std::string_view bytes) override {
-    return WriteFully(fd_.get(), position, bytes);
+    return WriteAllAt(fd_.get(), position, bytes);
   }
 
  protected:
@@ -195,7 +187,7 @@ Fault PosixFileSystem::ReplaceFile(const std::string& path, std::string_view con
   }
   if (fd < 0) return FaultFromErrno(FaultSource::kFile, errno);
   Descriptor file(fd);
-  Fault fault = WriteFully(fd, 0, contents);
+  Fault fault = WriteAllAt(fd, 0, contents);
   if (fault == Fault::kNone && ::fsync(fd) != 0) fault = FaultFromErrno(FaultSource::kFile, errno);
   if (fault == Fault::kNone) {
     if (const int error = file.Reset()) fault = FaultFromErrno(FaultSource::kFile, error);

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include "platform/io_posix.h"
 
 namespace zul {
 
@@ -34,13 +34,9 @@ bool HeadlessConsole::WaitForInput(int timeout_millis) {
 
 void HeadlessConsole::ReportMessage(std::string_view text) {
   const std::string line = ShowCp850(charset_, text) + "\n";
-  std::string_view left = line;
-  while (!left.empty()) {
-    const ssize_t done = write(message_fd_, left.data(), left.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return;
-    left.remove_prefix(static_cast<size_t>(done));
-  }
+  size_t taken = 0;
+  // A log nobody can take has nowhere to report that either.
+  (void)WriteFully(message_fd_, line, &taken);
 }
 
 }  // namespace zul

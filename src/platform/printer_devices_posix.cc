@@ -21,9 +21,9 @@
 #include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
+#include "platform/io_posix.h"
 #include "platform/safe_open_posix.h"
 #include "platform/spawn_attributes_posix.h"
-#include "platform/write_waiting_posix.h"
 
 extern char** environ;
 
@@ -42,6 +42,8 @@ bool FolderOfPathExists(const std::string& path) {
 // port that was closed cleanly or aborted takes nothing more.
 class JobPort : public PrinterPort {
  public:
+  JobPort(Clock& clock, int timeout_seconds) : clock_(clock), timeout_seconds_(timeout_seconds) {}
+
   Fault Write(std::string_view bytes, size_t* taken) final {
     *taken = 0;
     cause_.clear();
@@ -80,8 +82,14 @@ class JobPort : public PrinterPort {
   // Keeps the system's text of `error` for FaultCause.
   void NoteError(int error) { cause_ = SystemErrorText(error); }
   void NoteCause(std::string text) { cause_ = std::move(text); }
-  void NoteOutcome(const WriteOutcome& outcome) {
-    if (outcome.kind == WriteOutcome::kError) NoteError(outcome.error);
+  void NoteOutcome(const IoOutcome& outcome) {
+    if (outcome.kind == IoOutcome::kError) NoteError(outcome.error);
+  }
+  // Writes `bytes` waiting at most `timeout_seconds` for progress.
+  IoOutcome SendWaiting(int fd, std::string_view bytes, size_t* taken, bool socket) {
+    Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
+    return WriteFully(fd, bytes, taken,
+                      {.deadline = &deadline, .socket = socket, .companions = &companions_});
   }
 
   virtual bool IsOpen() const = 0;
@@ -91,6 +99,8 @@ class JobPort : public PrinterPort {
   // Ends the job at once.
   virtual void Drop() = 0;
 
+  Clock& clock_;
+  const int timeout_seconds_;
   WaitCompanions companions_;
 
  private:
@@ -102,8 +112,8 @@ bool HoldsNul(std::string_view text) { return text.find('\0') != std::string_vie
 
 class PathPort final : public JobPort {
  public:
-  PathPort(std::string path, int timeout_seconds)
-      : path_(std::move(path)), timeout_seconds_(timeout_seconds) {}
+  PathPort(Clock& clock, std::string path, int timeout_seconds)
+      : JobPort(clock, timeout_seconds), path_(std::move(path)) {}
 
   Fault Connect() override {
     // The system would cut the path at the NUL and open another file.
@@ -131,12 +141,11 @@ class PathPort final : public JobPort {
   bool IsOpen() const override { return fd_.valid(); }
 
   Fault Send(std::string_view bytes, size_t* taken) override {
-    WriteOutcome outcome =
-        WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, false, companions_);
+    const IoOutcome outcome = SendWaiting(fd_.get(), bytes, taken, false);
     NoteOutcome(outcome);
     // A device that went away (an unplugged USB printer) must be opened anew, which is a new
     // job; a file is kept, since opening it again would empty it.
-    if (device_ && outcome.kind == WriteOutcome::kError &&
+    if (device_ && outcome.kind == IoOutcome::kError &&
         (outcome.error == ENODEV || outcome.error == ENXIO || outcome.error == EBADF)) {
       fd_.Reset();
     }
@@ -171,9 +180,9 @@ class PathPort final : public JobPort {
   Fault DrainTerminal() {
     int queued = 0;
     if (!::isatty(fd_.get()) || ::ioctl(fd_.get(), TIOCOUTQ, &queued) != 0) return Fault::kNone;
-    Deadline deadline(timeout_seconds_);
+    Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
     while (queued > 0) {
-      Readiness readiness = WaitReady(-1, 0, deadline, Readiness::kReady, companions_, 50);
+      Readiness readiness = WaitReady(-1, 0, &deadline, Readiness::kReady, companions_, 50);
       if (readiness == Readiness::kAbandoned) return Fault::kAbandoned;
       if (readiness == Readiness::kDeadlinePassed) {
         return FaultFromCondition(FaultSource::kCharacterDevice, FaultCondition::kNoProgress);
@@ -187,7 +196,6 @@ class PathPort final : public JobPort {
   }
 
   std::string path_;
-  int timeout_seconds_;
   bool device_ = false;
   Descriptor fd_;
 };
@@ -218,8 +226,8 @@ class LastLine {
 
 class CommandPort final : public JobPort {
  public:
-  CommandPort(std::string command_line, int timeout_seconds)
-      : command_line_(std::move(command_line)), timeout_seconds_(timeout_seconds) {
+  CommandPort(Clock& clock, std::string command_line, int timeout_seconds)
+      : JobPort(clock, timeout_seconds), command_line_(std::move(command_line)) {
     companions_.drain_fd = &errors_fd_;
     companions_.drain = [this] { DrainErrors(); };
   }
@@ -234,20 +242,25 @@ class CommandPort final : public JobPort {
     argv.push_back(nullptr);
 
     int input[2];
-    if (::pipe2(input, O_CLOEXEC) != 0) {
-      NoteError(errno);
-      return FaultFromErrno(FaultSource::kPipe, errno);
-    }
+    if (::pipe2(input, O_CLOEXEC) != 0) return PipeFault(errno);
     Descriptor read_end(input[0]);
     input_fd_.Reset(input[1]);
     int errors[2];
     if (::pipe2(errors, O_CLOEXEC) != 0) {
-      NoteError(errno);
       input_fd_.Reset();
-      return FaultFromErrno(FaultSource::kPipe, errno);
+      return PipeFault(errno);
     }
     Descriptor errors_write(errors[1]);
     errors_fd_ = errors[0];
+    // Only our ends wait with a deadline; the command reads and writes as usual. An end left
+    // blocking would wait for the command without end, so the command is not started then.
+    int blocking = NonBlockingError(input_fd_.get());
+    if (blocking == 0) blocking = NonBlockingError(errors_fd_);
+    if (blocking != 0) {
+      input_fd_.Reset();
+      CloseErrors();
+      return PipeFault(blocking);
+    }
     Descriptor nowhere(OpenRetrying("/dev/null", O_WRONLY));
 
     // The command's output and errors must not reach the terminal: errors come to us, output
@@ -269,9 +282,6 @@ class CommandPort final : public JobPort {
     }
     child_ = pid;
     errors_.Clear();
-    // Only our ends wait with a deadline; the command reads and writes as usual.
-    SetNonBlocking(input_fd_.get());
-    SetNonBlocking(errors_fd_);
     return Fault::kNone;
   }
 
@@ -281,24 +291,23 @@ class CommandPort final : public JobPort {
   bool IsOpen() const override { return child_ > 0; }
 
   Fault Send(std::string_view bytes, size_t* taken) override {
-    WriteOutcome outcome =
-        WriteWaiting(input_fd_.get(), bytes, taken, timeout_seconds_, false, companions_);
+    const IoOutcome outcome = SendWaiting(input_fd_.get(), bytes, taken, false);
     NoteOutcome(outcome);
-    if (outcome.kind == WriteOutcome::kAbandoned) return Fault::kAbandoned;
+    if (outcome.kind == IoOutcome::kAbandoned) return Fault::kAbandoned;
     // The command no longer reads: the job is over, and the next write starts it again.
-    if (outcome.kind == WriteOutcome::kError) Drop();
+    if (outcome.kind == IoOutcome::kError) Drop();
     return OutcomeFault(FaultSource::kPipe, outcome);
   }
 
   // Delivered when the command has read every byte and exits with status 0 within the deadline.
   Fault Finish() override {
     const Fault failed = FaultFromCondition(FaultSource::kPipe, FaultCondition::kCommandFailed);
-    Deadline deadline(timeout_seconds_);
+    Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
     int status = 0;
     bool ended = false;
     // First everything must be read: an exit before that leaves bytes in the pipe.
     for (int queued = Queued(); queued > 0 && !ended;) {
-      Readiness readiness = WaitReady(-1, 0, deadline, Readiness::kReady, companions_, 20);
+      Readiness readiness = WaitReady(-1, 0, &deadline, Readiness::kReady, companions_, 20);
       if (readiness != Readiness::kReady) return GiveUp(readiness);
       int now = Queued();
       if (now < queued) deadline.Restart();
@@ -313,7 +322,7 @@ class CommandPort final : public JobPort {
     input_fd_.Reset();
     deadline.Restart();
     while (!ended && !(ended = Reap(&status, false))) {
-      Readiness readiness = WaitReady(-1, 0, deadline, Readiness::kReady, companions_, 20);
+      Readiness readiness = WaitReady(-1, 0, &deadline, Readiness::kReady, companions_, 20);
       if (readiness != Readiness::kReady) return GiveUp(readiness);
     }
     DrainErrors();
@@ -333,9 +342,16 @@ class CommandPort final : public JobPort {
   }
 
  private:
-  static void SetNonBlocking(int fd) {
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  // Makes `fd` non-blocking; 0, or the errno of the failure.
+  static int NonBlockingError(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return errno;
+    return 0;
+  }
+
+  Fault PipeFault(int error) {
+    NoteError(error);
+    return FaultFromErrno(FaultSource::kPipe, error);
   }
 
   // Bytes written that the command has not read yet.
@@ -366,14 +382,11 @@ class CommandPort final : public JobPort {
   void DrainErrors() {
     char buffer[4096];
     while (errors_fd_ >= 0) {
-      ssize_t got = ::read(errors_fd_, buffer, sizeof buffer);
-      if (got > 0) {
-        errors_.Add(std::string_view(buffer, static_cast<size_t>(got)));
-        continue;
-      }
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0 && errno == EAGAIN) return;
-      CloseErrors();
+      size_t got = 0;
+      const IoOutcome outcome = ReadSome(errors_fd_, buffer, sizeof buffer, &got, {.wait = false});
+      if (outcome.kind == IoOutcome::kWouldBlock) return;
+      if (outcome.kind != IoOutcome::kDone) CloseErrors();
+      errors_.Add(std::string_view(buffer, got));
     }
   }
 
@@ -383,7 +396,6 @@ class CommandPort final : public JobPort {
   }
 
   std::string command_line_;
-  int timeout_seconds_;
   Descriptor input_fd_;
   int errors_fd_ = -1;
   pid_t child_ = 0;
@@ -392,8 +404,8 @@ class CommandPort final : public JobPort {
 
 class SocketPort final : public JobPort {
  public:
-  SocketPort(std::string host, std::string port, int timeout_seconds)
-      : host_(std::move(host)), port_(std::move(port)), timeout_seconds_(timeout_seconds) {}
+  SocketPort(Clock& clock, std::string host, std::string port, int timeout_seconds)
+      : JobPort(clock, timeout_seconds), host_(std::move(host)), port_(std::move(port)) {}
   ~SocketPort() override { Abort(); }
 
   Fault Connect() override {
@@ -414,7 +426,7 @@ class SocketPort final : public JobPort {
       return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
     }
 
-    Deadline deadline(timeout_seconds_);
+    Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
     int error = ECONNREFUSED;
     for (addrinfo* address = found; address != nullptr; address = address->ai_next) {
       error = ConnectTo(*address, deadline);
@@ -431,11 +443,10 @@ class SocketPort final : public JobPort {
   bool IsOpen() const override { return fd_.valid(); }
 
   Fault Send(std::string_view bytes, size_t* taken) override {
-    WriteOutcome outcome =
-        WriteWaiting(fd_.get(), bytes, taken, timeout_seconds_, true, companions_);
+    const IoOutcome outcome = SendWaiting(fd_.get(), bytes, taken, true);
     NoteOutcome(outcome);
     // A socket error stays with the socket: only a new connection, a new job, can go on.
-    if (outcome.kind == WriteOutcome::kError) fd_.Reset();
+    if (outcome.kind == IoOutcome::kError) fd_.Reset();
     return OutcomeFault(FaultSource::kSocket, outcome);
   }
 
@@ -449,29 +460,17 @@ class SocketPort final : public JobPort {
       Drop();
       return fault;
     }
-    Deadline deadline(timeout_seconds_);
-    Readiness readiness = Readiness::kReady;
+    Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
+    const IoOptions reading = {.deadline = &deadline, .companions = &companions_};
     char reply[4096];
-    for (;;) {
-      ssize_t got = ::recv(fd_.get(), reply, sizeof reply, 0);
-      if (got == 0) break;
-      if (got > 0) {
-        deadline.Restart();
-        readiness = Readiness::kReady;
-        continue;
-      }
-      if (errno == EINTR) continue;
-      if (errno != EAGAIN && errno != EWOULDBLOCK) {
-        Fault fault = FaultFromErrno(FaultSource::kSocket, errno);
-        Drop();
-        return fault;
-      }
-      readiness = WaitReady(fd_.get(), POLLIN, deadline, readiness, companions_);
-      if (readiness == Readiness::kDeadlinePassed || readiness == Readiness::kAbandoned) {
-        Drop();
-        if (readiness == Readiness::kAbandoned) return Fault::kAbandoned;
-        return FaultFromCondition(FaultSource::kSocket, FaultCondition::kNoProgress);
-      }
+    IoOutcome outcome;
+    size_t got = 0;
+    do {
+      outcome = ReadSome(fd_.get(), reply, sizeof reply, &got, reading);
+    } while (outcome.kind == IoOutcome::kDone);
+    if (outcome.kind != IoOutcome::kEnd) {
+      Drop();
+      return OutcomeFault(FaultSource::kSocket, outcome);
     }
     // The printer closed its side; a reset that follows says it did not take everything.
     int unsent = 0;
@@ -509,7 +508,7 @@ class SocketPort final : public JobPort {
       error = errno;
       if (error == EINPROGRESS || error == EINTR) {
         Readiness readiness =
-            WaitReady(fd_.get(), POLLOUT, deadline, Readiness::kReady, companions_);
+            WaitReady(fd_.get(), POLLOUT, &deadline, Readiness::kReady, companions_);
         if (readiness == Readiness::kDeadlinePassed) {
           error = ETIMEDOUT;
         } else if (readiness == Readiness::kAbandoned) {
@@ -526,7 +525,6 @@ class SocketPort final : public JobPort {
 
   std::string host_;
   std::string port_;
-  int timeout_seconds_;
   Descriptor fd_;
 };
 
@@ -554,6 +552,8 @@ std::vector<std::string> SplitCommandWords(std::string_view line) {
   return words;
 }
 
+PosixPrinterDevices::PosixPrinterDevices(Clock& clock) : clock_(clock) {}
+
 std::unique_ptr<PrinterPort> PosixPrinterDevices::Open(const DeviceTarget& target) {
   std::unique_ptr<JobPort> port;
   switch (target.kind) {
@@ -561,13 +561,14 @@ std::unique_ptr<PrinterPort> PosixPrinterDevices::Open(const DeviceTarget& targe
     // Drawing pages is the caller's work (see rendered_port.h); here they are only a file.
     case DeviceTarget::Kind::kPdf:
     case DeviceTarget::Kind::kPng:
-      port = std::make_unique<PathPort>(target.path, target.timeout_seconds);
+      port = std::make_unique<PathPort>(clock_, target.path, target.timeout_seconds);
       break;
     case DeviceTarget::Kind::kCommand:
-      port = std::make_unique<CommandPort>(target.path, target.timeout_seconds);
+      port = std::make_unique<CommandPort>(clock_, target.path, target.timeout_seconds);
       break;
     case DeviceTarget::Kind::kSocket:
-      port = std::make_unique<SocketPort>(target.host, target.port, target.timeout_seconds);
+      port =
+          std::make_unique<SocketPort>(clock_, target.host, target.port, target.timeout_seconds);
       break;
   }
   // A failure is told again by the first write, which tries once more.

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/printer_port.h"
 
 namespace zul {
@@ -27,7 +28,12 @@ namespace zul {
 // A port is done after Close: further writes give fault 52.
 class PosixPrinterDevices : public PrinterDevices {
  public:
+  // Deadlines are kept on `clock`, which must outlive the ports.
+  explicit PosixPrinterDevices(Clock& clock);
   std::unique_ptr<PrinterPort> Open(const DeviceTarget& target) override;
+
+ private:
+  Clock& clock_;
 };
 
 // The words of a command line: blanks and tabs separate words; a stretch in double quotes

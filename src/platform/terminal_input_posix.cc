@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/io_posix.h"
+
 namespace zul {
 
 TerminalInput::TerminalInput(Clock& clock, const TerminalCharset& charset, int fd)
@@ -24,13 +26,13 @@ bool TerminalInput::Pump(int timeout_millis) {
     return false;
   }
   char buffer[4096];
-  const ssize_t got = read(fd_, buffer, sizeof(buffer));
-  if (got > 0) {
-    decoder_.Feed(std::string_view(buffer, static_cast<size_t>(got)), clock_.NowMillis());
+  size_t got = 0;
+  const IoOutcome outcome = ReadSome(fd_, buffer, sizeof(buffer), &got, {.wait = false});
+  if (outcome.kind == IoOutcome::kDone) {
+    decoder_.Feed(std::string_view(buffer, got), clock_.NowMillis());
     return true;
   }
-  if (got < 0 && errno == EINTR) return false;
-  if (got < 0 && errno == EAGAIN) return true;
+  if (outcome.kind == IoOutcome::kWouldBlock) return true;
   // End of file, a hang-up or an error: nothing more will come.
   fd_ = -1;
   decoder_.Finish();

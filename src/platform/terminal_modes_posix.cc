@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/ending_signals_posix.h"
+#include "platform/io_posix.h"
 
 namespace zul {
 namespace {
@@ -139,6 +140,20 @@ void MakeRaw(termios& raw) {
   raw.c_cc[VTIME] = 0;
 }
 
+// Sets the terminal's modes, again when a signal interrupts it. True only when the settings that
+// make keys arrive one by one took: tcsetattr reports success when any one change was made.
+bool Apply(int fd, const termios& wanted) {
+  int done;
+  do {
+    done = tcsetattr(fd, TCSADRAIN, &wanted);
+  } while (done != 0 && errno == EINTR);
+  termios now{};
+  constexpr tcflag_t kKeyFlags = ECHO | ICANON | ISIG | IEXTEN;
+  return done == 0 && tcgetattr(fd, &now) == 0 &&
+         (now.c_lflag & kKeyFlags) == (wanted.c_lflag & kKeyFlags) &&
+         now.c_cc[VMIN] == wanted.c_cc[VMIN] && now.c_cc[VTIME] == wanted.c_cc[VTIME];
+}
+
 void Install(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -147,11 +162,30 @@ void Install(int signal_number, void (*handler)(int), int flags) {
   sigaction(signal_number, &action, &shared.previous[signal_number]);
 }
 
+// Puts back the signal handling and the shared state that taking the terminal changed.
+void Untake() {
+  for (int signal_number : kJobSignals) {
+    sigaction(signal_number, &shared.previous[signal_number], nullptr);
+  }
+  RemoveEndingAction(GiveBack);
+  for (int signal_number : kIgnoredSignals) {
+    sigaction(signal_number, &shared.previous[signal_number], nullptr);
+  }
+  shared.keyboard_on = 0;
+  shared.mouse_on = 0;
+  shared.lines = 0;
+  shared.input_fd = shared.output_fd = -1;
+  if (shared.wake_read >= 0) {
+    close(shared.wake_read);
+    close(shared.wake_write);
+    shared.wake_read = shared.wake_write = -1;
+  }
+}
+
 }  // namespace
 
 TerminalModes::TerminalModes(int input_fd, int output_fd, Use use) : output_fd_(output_fd) {
   if (shared.input_fd >= 0 || tcgetattr(input_fd, &shared.saved) != 0) return;
-  taken_ = true;
   shared.input_fd = input_fd;
   shared.output_fd = output_fd;
   shared.lines = use == Use::kLines;
@@ -177,7 +211,14 @@ TerminalModes::TerminalModes(int input_fd, int output_fd, Use use) : output_fd_(
     shared.wake_read = wake[0];
     shared.wake_write = wake[1];
   }
-  tcsetattr(input_fd, TCSADRAIN, &shared.raw);
+  if (!Apply(input_fd, shared.raw)) {
+    // Keys would come in lines with echo under a full-screen program: the terminal is left as
+    // it was and the program runs as for a terminal it cannot drive.
+    tcsetattr(input_fd, TCSADRAIN, &shared.saved);
+    Untake();
+    return;
+  }
+  taken_ = true;
   shared.wanted = 1;
   shared.active = 1;
 }
@@ -186,22 +227,7 @@ TerminalModes::~TerminalModes() {
   if (!taken_) return;
   shared.wanted = 0;
   GiveBack();
-  for (int signal_number : kJobSignals) {
-    sigaction(signal_number, &shared.previous[signal_number], nullptr);
-  }
-  RemoveEndingAction(GiveBack);
-  for (int signal_number : kIgnoredSignals) {
-    sigaction(signal_number, &shared.previous[signal_number], nullptr);
-  }
-  shared.keyboard_on = 0;
-  shared.mouse_on = 0;
-  shared.lines = 0;
-  shared.input_fd = shared.output_fd = -1;
-  if (shared.wake_read >= 0) {
-    close(shared.wake_read);
-    close(shared.wake_write);
-    shared.wake_read = shared.wake_write = -1;
-  }
+  Untake();
 }
 
 void TerminalModes::Release() {
@@ -229,13 +255,8 @@ void TerminalModes::SetMouseReporting(bool on) {
 }
 
 bool TerminalModes::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = write(output_fd_, bytes.data(), bytes.size());
-    if (done < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (done <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(done));
-  }
-  return true;
+  size_t taken = 0;
+  return WriteFully(output_fd_, bytes, &taken).kind == IoOutcome::kDone;
 }
 
 bool TerminalModes::Drawable() const {

@@ -18,7 +18,8 @@ class TerminalModes {
   enum class Use { kFullScreen, kLines };
 
   // Takes the terminal that `input_fd` reads; mode strings go to `output_fd`. taken() is false
-  // when `input_fd` is not a terminal; then nothing was changed.
+  // when `input_fd` is not a terminal or its keys cannot be had one by one; then nothing was
+  // changed.
   TerminalModes(int input_fd, int output_fd, Use use = Use::kFullScreen);
   // Gives the terminal back: modes switched on are switched off in reverse order, the saved
   // terminal settings and signal handling are restored.

@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <string>
 
+#include "platform/io_posix.h"
 #include "platform/terminfo.h"
 
 namespace zul {
@@ -20,11 +20,11 @@ bool ReadEntry(const std::string& path, std::string* contents) {
   if (fd < 0) return false;
   contents->assign(kMaxEntry, '\0');
   size_t filled = 0;
-  while (filled < kMaxEntry) {
-    const ssize_t got = ::read(fd, contents->data() + filled, kMaxEntry - filled);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    filled += static_cast<size_t>(got);
+  size_t got = 0;
+  while (filled < kMaxEntry && ReadSome(fd, contents->data() + filled, kMaxEntry - filled, &got,
+                                        {.wait = false})
+                                       .kind == IoOutcome::kDone) {
+    filled += got;
   }
   ::close(fd);
   contents->resize(filled);

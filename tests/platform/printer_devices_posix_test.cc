@@ -94,7 +94,8 @@ class PosixPrinterDevicesTest : public ::testing::Test {
   }
 
   testing::TempDir temp_;
-  PosixPrinterDevices devices_;
+  SteadyClock clock_;
+  PosixPrinterDevices devices_{clock_};
 };
 
 TEST_F(PosixPrinterDevicesTest, FileIsEmptiedAndGetsTheBytesUnchanged) {
@@ -452,7 +453,7 @@ TEST_F(PosixPrinterDevicesTest, SocketWithoutProgressDoesNotAnswer) {
   EXPECT_GT(written.taken, 0u);
   EXPECT_LT(written.taken, listing.size());
   printer.reset();  // resets the waiting connection, so Close need not wait
-  port->Close();
+  (void)port->Close();  // what the reset leaves does not matter here
 }
 
 TEST_F(PosixPrinterDevicesTest, SocketNameThatDoesNotResolve) {

@@ -65,7 +65,8 @@ Fault Render(const std::string& out, DeviceTarget::Kind format) {
   options.output = out;
   options.format = format;
   std::istringstream listing(SampleStream());
-  PosixPrinterDevices files;
+  SteadyClock clock;
+  PosixPrinterDevices files(clock);
   return RenderListing(listing, DotMatrix(), options, files);
 }
 

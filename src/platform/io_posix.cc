@@ -1,0 +1,128 @@
+#include "platform/io_posix.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/fault.h"
+
+namespace zul {
+namespace {
+
+bool TryAgain(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
+}  // namespace
+
+Deadline::Deadline(Clock& clock, int64_t span_millis) : clock_(clock), span_(span_millis) {
+  Restart();
+}
+
+Deadline Deadline::Seconds(Clock& clock, int seconds) {
+  return Deadline(clock, std::max(seconds, 1) * int64_t{1000});
+}
+
+int Deadline::LeftMillis() const {
+  const int64_t left = end_ - clock_.NowMillis();
+  return static_cast<int>(std::clamp<int64_t>(left, 0, INT32_MAX));
+}
+
+Readiness WaitReady(int fd, short events, const Deadline* deadline, Readiness before,
+                    const WaitCompanions& companions, int max_millis) {
+  constexpr int kWatchMillis = 100;
+  for (int waited = 0;; waited += kWatchMillis) {
+    const int left = deadline ? deadline->LeftMillis() : kWatchMillis;
+    if (left == 0) return Readiness::kDeadlinePassed;
+    if (max_millis >= 0 && waited >= max_millis) return Readiness::kReady;
+    const int slice = std::min(left, kWatchMillis);
+    pollfd watch[2] = {{fd, events, 0},
+                       {companions.drain_fd ? *companions.drain_fd : -1, POLLIN, 0}};
+    if (before == Readiness::kTrouble) watch[0].fd = -1;
+    const int ready = ::poll(watch, 2, slice);
+    if (ready < 0 && errno != EINTR) return Readiness::kTrouble;
+    if (ready > 0 && watch[1].revents != 0 && companions.drain) companions.drain();
+    if (ready > 0 && watch[0].revents != 0) {
+      return (watch[0].revents & events) ? Readiness::kReady : Readiness::kTrouble;
+    }
+    if (companions.watch != nullptr && companions.watch->Abandoned()) return Readiness::kAbandoned;
+    if (before == Readiness::kTrouble && fd >= 0) return Readiness::kTrouble;
+  }
+}
+
+IoOutcome WriteFully(int fd, std::string_view bytes, size_t* taken, const IoOptions& options) {
+  static const WaitCompanions kNone;
+  const WaitCompanions& companions = options.companions ? *options.companions : kNone;
+  Readiness readiness = Readiness::kReady;
+  while (*taken < bytes.size()) {
+    const char* from = bytes.data() + *taken;
+    const size_t size = bytes.size() - *taken;
+    ssize_t put;
+    if (options.socket) {
+      put = ::send(fd, from, size, MSG_NOSIGNAL);
+    } else if (options.position >= 0) {
+      put = ::pwrite(fd, from, size, options.position + static_cast<int64_t>(*taken));
+    } else {
+      put = ::write(fd, from, size);
+    }
+    if (put > 0) {
+      *taken += static_cast<size_t>(put);
+      if (options.deadline) options.deadline->Restart();
+      readiness = Readiness::kReady;
+      continue;
+    }
+    if (put == 0) return {IoOutcome::kNothingTaken, 0};
+    if (errno == EINTR) continue;
+    if (!TryAgain(errno)) return {IoOutcome::kError, errno};
+    if (!options.wait) return {IoOutcome::kWouldBlock, 0};
+    readiness = WaitReady(fd, POLLOUT, options.deadline, readiness, companions);
+    if (readiness == Readiness::kDeadlinePassed) return {IoOutcome::kNoProgress, 0};
+    if (readiness == Readiness::kAbandoned) return {IoOutcome::kAbandoned, 0};
+  }
+  return {};
+}
+
+IoOutcome ReadSome(int fd, char* buffer, size_t size, size_t* got, const IoOptions& options) {
+  static const WaitCompanions kNone;
+  const WaitCompanions& companions = options.companions ? *options.companions : kNone;
+  *got = 0;
+  Readiness readiness = Readiness::kReady;
+  for (;;) {
+    const ssize_t read = options.position >= 0 ? ::pread(fd, buffer, size, options.position)
+                                               : ::read(fd, buffer, size);
+    if (read > 0) {
+      *got = static_cast<size_t>(read);
+      if (options.deadline) options.deadline->Restart();
+      return {};
+    }
+    if (read == 0) return {IoOutcome::kEnd, 0};
+    if (errno == EINTR) continue;
+    if (!TryAgain(errno)) return {IoOutcome::kError, errno};
+    if (!options.wait) return {IoOutcome::kWouldBlock, 0};
+    readiness = WaitReady(fd, POLLIN, options.deadline, readiness, companions);
+    if (readiness == Readiness::kDeadlinePassed) return {IoOutcome::kNoProgress, 0};
+    if (readiness == Readiness::kAbandoned) return {IoOutcome::kAbandoned, 0};
+  }
+}
+
+Fault OutcomeFault(FaultSource source, const IoOutcome& outcome) {
+  switch (outcome.kind) {
+    case IoOutcome::kDone:
+      return Fault::kNone;
+    case IoOutcome::kError:
+      return FaultFromErrno(source, outcome.error);
+    case IoOutcome::kNoProgress:
+      return FaultFromCondition(source, FaultCondition::kNoProgress);
+    case IoOutcome::kNothingTaken:
+    case IoOutcome::kEnd:
+      return FaultFromCondition(source, FaultCondition::kNothingTaken);
+    case IoOutcome::kWouldBlock:
+      return FaultFromErrno(source, EAGAIN);
+    case IoOutcome::kAbandoned:
+      return Fault::kAbandoned;
+  }
+  return Fault::kPathAccess;
+}
+
+}  // namespace zul
