@@ -14,7 +14,8 @@
 #include "locale/format_characters.h"
 #include "locale/number_mask.h"
 #include "locale/upper_case.h"
-#include "platform/files_memory.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
 #include "screen/paragraph.h"
 
 namespace {

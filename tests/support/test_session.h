@@ -5,19 +5,22 @@
 #include <string_view>
 #include <vector>
 
+#include "fakes/manual_clock.h"
 #include "platform/clock.h"
+#include "fakes/memory_environment.h"
 #include "platform/environment.h"
-#include "platform/files_memory.h"
-#include "platform/printer_memory.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_printer.h"
+#include "fakes/recording_process_runner.h"
 #include "platform/process.h"
-#include "console/screen_buffer.h"
+#include "fakes/scripted_console.h"
 #include "run/session.h"
 #include "settings/session_settings.h"
 
 namespace zul::testing {
 
 // A screen model that also keeps the messages reported to the user.
-class RecordingScreen : public ScreenBuffer {
+class RecordingScreen : public ScriptedConsole {
  public:
   void ReportMessage(std::string_view text) override { reports.emplace_back(text); }
   std::vector<std::string> reports;
@@ -31,7 +34,7 @@ class SnapshotConsole : public RecordingScreen {
     if (rows_.empty()) {
       for (int row = 1; row <= kRows; ++row) rows_.push_back(RowText(row));
     }
-    return ScreenBuffer::ReadKey();
+    return ScriptedConsole::ReadKey();
   }
   const std::vector<std::string>& rows() const { return rows_; }
 

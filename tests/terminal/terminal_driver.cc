@@ -25,7 +25,7 @@
 #include "platform/console_process_runner.h"
 #include "platform/environment_posix.h"
 #include "platform/files_posix.h"
-#include "platform/printer_memory.h"
+#include "fakes/memory_printer.h"
 #include "platform/process_posix.h"
 #include "screen/colour_scheme.h"
 #include "screen/message_box.h"

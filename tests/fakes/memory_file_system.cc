@@ -1,10 +1,10 @@
-#include "platform/files_memory.h"
+#include "fakes/memory_file_system.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/fault.h"
-#include "platform/line_reader.h"
+#include "platform/source_text_file.h"
 
 namespace zul {
 namespace {
@@ -30,18 +30,6 @@ class StringSource : public ByteSource {
  private:
   std::string data_;
   size_t pos_ = 0;
-};
-
-class MemoryTextFile : public TextFile {
- public:
-  explicit MemoryTextFile(std::string data) : source_(std::move(data)), reader_(source_) {}
-  bool ReadLine(std::string* line) override { return reader_.ReadLine(line); }
-  bool ReadLine(std::string_view* line) override { return reader_.ReadLine(line); }
-  bool AtEnd() override { return reader_.AtEnd(); }
-
- private:
-  StringSource source_;
-  LineReader reader_;
 };
 
 class MemoryBinaryFile : public BinaryFile {
@@ -85,7 +73,7 @@ std::string MemoryFileSystem::Resolve(const std::string& path) {
 std::unique_ptr<TextFile> MemoryFileSystem::OpenText(const std::string& path) {
   auto it = files_.find(Resolve(path));
   if (it == files_.end()) return nullptr;
-  return std::make_unique<MemoryTextFile>(it->second);
+  return std::make_unique<SourceTextFile>(std::make_unique<StringSource>(it->second));
 }
 
 std::unique_ptr<ByteSource> MemoryFileSystem::OpenBytes(const std::string& path) {

@@ -1,5 +1,5 @@
-#ifndef ZUL_PLATFORM_FILES_MEMORY_H_
-#define ZUL_PLATFORM_FILES_MEMORY_H_
+#ifndef ZUL_TESTS_FAKES_MEMORY_FILE_SYSTEM_H_
+#define ZUL_TESTS_FAKES_MEMORY_FILE_SYSTEM_H_
 
 #include <map>
 #include <set>
@@ -42,4 +42,4 @@ class MemoryFileSystem : public FileSystem {
 
 }  // namespace zul
 
-#endif  // ZUL_PLATFORM_FILES_MEMORY_H_
+#endif  // ZUL_TESTS_FAKES_MEMORY_FILE_SYSTEM_H_
