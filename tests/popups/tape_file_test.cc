@@ -138,6 +138,7 @@ TEST(TapeFile, ReadsNoMoreThanTwentyTwoEntries) {
 
 TEST(TapeFile, LoadCreatesAMissingFileEmpty) {
   MemoryFileSystem files;
+  files.AddDirectory("/term/");
   EXPECT_EQ(LoadTapeFile(files, "/term/ZULCALC.TMP"), CalculatorState());
   EXPECT_TRUE(files.Exists("/term/ZULCALC.TMP"));
   EXPECT_EQ(files.Contents("/term/ZULCALC.TMP"), "");

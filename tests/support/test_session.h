@@ -43,7 +43,8 @@ class SnapshotConsole : public RecordingScreen {
 };
 
 // A session on in-memory platform doubles and a 25 x 80 screen model, with the default palette.
-// Files go to `other_files` when given, else to the in-memory `files`.
+// Files go to `other_files` when given, else to the in-memory `files`, where the temporary
+// folder exists.
 template <typename ConsoleType = RecordingScreen>
 struct BasicTestSession {
   explicit BasicTestSession(FileSystem* other_files = nullptr,
@@ -51,6 +52,7 @@ struct BasicTestSession {
       : session({env, other_files ? *other_files : files, processes, clock, console, printers}) {
     session.settings.Palette = ParsePalette(kDefaultPalette);
     session.settings.TempDir = std::move(temp_dir);
+    files.AddDirectory(session.settings.TempDir);
   }
 
   std::string WindowFile() const { return session.settings.TempDir + "WinPush.tmp"; }
