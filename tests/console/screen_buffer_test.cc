@@ -39,7 +39,9 @@ TEST(ScreenBuffer, WritesAndScrolls) {
          s.MoveCursor(3, 10);
          s.WriteText("ab");
        },
-       3, 12, {{3, 10, 'a', 0x1E}, {3, 11, 'b', 0x1E}, {3, 12, ' ', 0x07}}},
+       3,
+       12,
+       {{3, 10, 'a', 0x1E}, {3, 11, 'b', 0x1E}, {3, 12, ' ', 0x07}}},
       {"a negative colour keeps that half",
        [](ScreenBuffer& s) {
          s.SetColour(4, 2);
@@ -48,7 +50,9 @@ TEST(ScreenBuffer, WritesAndScrolls) {
          s.SetColour(16, -1);  // out of range: kept as well
          s.WriteText("y");
        },
-       1, 3, {{1, 1, 'x', 0x54}, {1, 2, 'y', 0x54}}},
+       1,
+       3,
+       {{1, 1, 'x', 0x54}, {1, 2, 'y', 0x54}}},
       {"a move outside the screen keeps that coordinate",
        [](ScreenBuffer& s) {
          s.MoveCursor(5, 6);
@@ -56,20 +60,26 @@ TEST(ScreenBuffer, WritesAndScrolls) {
          s.MoveCursor(26, 7);
          s.WriteText("z");
        },
-       5, 8, {{5, 7, 'z', 0x07}}},
+       5,
+       8,
+       {{5, 7, 'z', 0x07}}},
       {"the end of a row wraps to the next",
        [](ScreenBuffer& s) {
          s.MoveCursor(2, 79);
          s.WriteText("pqr");
        },
-       3, 2, {{2, 79, 'p', 0x07}, {2, 80, 'q', 0x07}, {3, 1, 'r', 0x07}}},
+       3,
+       2,
+       {{2, 79, 'p', 0x07}, {2, 80, 'q', 0x07}, {3, 1, 'r', 0x07}}},
       {"the last cell does not scroll by itself",
        [](ScreenBuffer& s) {
          LetterRows(s);
          s.MoveCursor(25, 80);
          s.WriteText("!");
        },
-       25, 1, {{1, 1, 'A', 0x07}, {25, 1, 'Y', 0x07}, {25, 80, '!', 0x07}}},
+       25,
+       1,
+       {{1, 1, 'A', 0x07}, {25, 1, 'Y', 0x07}, {25, 80, '!', 0x07}}},
       {"text after the last cell scrolls in the current colour",
        [](ScreenBuffer& s) {
          LetterRows(s);
@@ -78,7 +88,8 @@ TEST(ScreenBuffer, WritesAndScrolls) {
          s.SetColour(15, 4);
          s.WriteText("+");
        },
-       25, 2,
+       25,
+       2,
        {{1, 1, 'B', 0x07},
         {24, 1, 'Y', 0x07},
         {24, 80, '!', 0x07},
@@ -93,14 +104,17 @@ TEST(ScreenBuffer, WritesAndScrolls) {
          s.MoveCursor(25, 1);
          s.WriteText("*");
        },
-       25, 2, {{1, 1, 'A', 0x07}, {25, 1, '*', 0x07}, {25, 80, '!', 0x07}}},
+       25,
+       2,
+       {{1, 1, 'A', 0x07}, {25, 1, '*', 0x07}, {25, 80, '!', 0x07}}},
       {"a long text scrolls once per row it passes",
        [](ScreenBuffer& s) {
          LetterRows(s);
          s.MoveCursor(25, 1);
          s.WriteText(std::string(80, '1') + std::string(80, '2') + "3");
        },
-       25, 2,
+       25,
+       2,
        {{1, 1, 'C', 0x07},
         {23, 1, '1', 0x07},
         {24, 1, '2', 0x07},
@@ -114,10 +128,14 @@ TEST(ScreenBuffer, WritesAndScrolls) {
          s.WriteBlanks(0);
          s.WriteBlanks(-3);
        },
-       1, 4, {{1, 1, 'a', 0x07}, {1, 2, ' ', 0x07}, {1, 3, ' ', 0x07}, {1, 4, 'd', 0x07}}},
+       1,
+       4,
+       {{1, 1, 'a', 0x07}, {1, 2, ' ', 0x07}, {1, 3, ' ', 0x07}, {1, 4, 'd', 0x07}}},
       {"bytes are kept as they are",
        [](ScreenBuffer& s) { s.WriteText(std::string("\x00\xC9\xFF\n", 4)); },
-       1, 5, {{1, 1, '\x00', 0x07}, {1, 2, '\xC9', 0x07}, {1, 3, '\xFF', 0x07}, {1, 4, '\n', 0x07}}},
+       1,
+       5,
+       {{1, 1, '\x00', 0x07}, {1, 2, '\xC9', 0x07}, {1, 3, '\xFF', 0x07}, {1, 4, '\n', 0x07}}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
