@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "fakes/memory_environment.h"
-#include "platform/environment.h"
 #include "fakes/memory_file_system.h"
-#include "platform/printer_port.h"
 #include "fakes/recording_process_runner.h"
+#include "fakes/scripted_console.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/printer_port.h"
 #include "platform/process.h"
 #include "run/fault_handler.h"
 #include "run/printer_output.h"
-#include "fakes/scripted_console.h"
 #include "run/session.h"
 
 namespace {

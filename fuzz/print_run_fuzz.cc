@@ -19,8 +19,8 @@
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_printer.h"
 #include "fakes/recording_process_runner.h"
-#include "run/print_run.h"
 #include "fakes/scripted_console.h"
+#include "run/print_run.h"
 #include "run/session.h"
 
 namespace {

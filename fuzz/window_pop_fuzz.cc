@@ -4,16 +4,16 @@
 #include <string>
 
 #include "fakes/manual_clock.h"
-#include "platform/clock.h"
 #include "fakes/memory_environment.h"
-#include "platform/environment.h"
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_printer.h"
 #include "fakes/recording_process_runner.h"
-#include "platform/process.h"
 #include "fakes/scripted_console.h"
-#include "screen/window_stack.h"
+#include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/process.h"
 #include "run/session.h"
+#include "screen/window_stack.h"
 #include "settings/session_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,8 +2,8 @@
 #define ZUL_TESTS_FAKES_MEMORY_ENVIRONMENT_H_
 
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "platform/environment.h"
 

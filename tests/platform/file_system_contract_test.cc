@@ -53,8 +53,7 @@ class FileSystemContract : public ::testing::TestWithParam<Kind> {
   // Resolve, with the root taken off again.
   std::string Resolved(const std::string& name) {
     const std::string resolved = files().Resolve(Path(name));
-    return resolved.compare(0, root_.size(), root_) == 0 ? resolved.substr(root_.size())
-                                                         : resolved;
+    return resolved.compare(0, root_.size(), root_) == 0 ? resolved.substr(root_.size()) : resolved;
   }
   // The file's bytes, or "<missing>" when it cannot be read.
   std::string Read(const std::string& name) {
@@ -124,7 +123,11 @@ TEST_P(FileSystemContract, ReadsNoMoreThanAsked) {
     std::string expected;
   };
   const Case kCases[] = {
-      {0, ""}, {4, "0123"}, {10, "0123456789"}, {11, "0123456789"}, {std::string::npos, "0123456789"},
+      {0, ""},
+      {4, "0123"},
+      {10, "0123456789"},
+      {11, "0123456789"},
+      {std::string::npos, "0123456789"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.max_bytes);

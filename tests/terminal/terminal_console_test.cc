@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/charset_posix.h"
 #include "fakes/manual_clock.h"
+#include "platform/charset_posix.h"
 #include "platform/clock.h"
 #include "platform/terminal_console_posix.h"
 #include "pty_session.h"
