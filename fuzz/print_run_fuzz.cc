@@ -1,12 +1,12 @@
-// The whole print run on arbitrary bytes, run twice: once on a printer that never fails, once on
-// one that fails a chosen write after taking a chosen part of it (ending the job or not) and may
-// fail the close, answered by a few retries and then Esc. The input is split at its first byte
-// 0xFF into the print command file and "Printer.cfg"; its first bytes choose the device code and
-// the failure.
+// The whole print run on arbitrary bytes, run three times: once on a printer that never fails,
+// and twice on one that fails a chosen write after taking a chosen part of it (ending the job or
+// not) and may fail the close: answered by a few retries and then Esc, and answered by retrying
+// every time. The input is split at its first byte 0xFF into the print command file and
+// "Printer.cfg"; its first bytes choose the device code and the failure.
 //
 // Whatever happens, the printer never gets a byte the undisturbed run would not have sent there:
 // every job is a prefix of the undisturbed listing, and a run that was not abandoned ends with a
-// delivered job holding the whole of it.
+// delivered job holding the whole of it. Retrying every fault always gets there.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,10 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files_memory.h"
-#include "platform/printer_memory.h"
+#include "fakes/manual_clock.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_printer.h"
+#include "fakes/recording_process_runner.h"
+#include "fakes/scripted_console.h"
 #include "run/print_run.h"
-#include "console/screen_buffer.h"
 #include "run/session.h"
 
 namespace {
@@ -38,7 +41,7 @@ Run PrintOnce(char device_code, std::string_view commands, std::string_view prof
   files.AddFile("/s/ZULPRINT.INI", "[Entrada]\r\nPerCorreu=1\r\n");
   zul::RecordingProcessRunner processes;
   zul::ManualClock clock;
-  zul::ScreenBuffer console;
+  zul::ScriptedConsole console;
   // The used-up input gives Esc, so the run is abandoned after the retries.
   console.QueueKeys(keys);
   zul::MemoryPrinterDevices printers;
@@ -83,6 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!faulty.aborted && !faulty.jobs.empty()) {
     const zul::MemoryPrinter::Job& last = faulty.jobs.back();
     if (!last.delivered || last.bytes != listing) std::abort();
+  }
+
+  // At most three faults (two writes and a close), so these keys retry every one of them.
+  const Run retried = PrintOnce(device_code, commands, profile, failure, close_failure, "xxxxxxxx");
+  if (retried.aborted) std::abort();
+  if (undisturbed.jobs.empty() != retried.jobs.empty()) std::abort();
+  if (!retried.jobs.empty()) {
+    const zul::MemoryPrinter::Job& last = retried.jobs.back();
+    if (!last.delivered || last.bytes != listing) std::abort();
+    for (const zul::MemoryPrinter::Job& job : retried.jobs) {
+      if (!listing.starts_with(job.bytes)) std::abort();
+    }
   }
   return 0;
 }

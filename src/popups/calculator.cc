@@ -22,9 +22,7 @@ void OpenWindow(const PopupContext& context, const CalculatorState& state) {
 
 std::string Calculator(const PopupContext& context) {
   Console& console = context.screen.console;
-  SetKeyTable(context.keys, "+e", "");
-  ApplyAttrCode(context.screen, "+n");
-  console.ShowCursor(false);
+  EnterPopup(context, "+e", "");
   const std::string path = context.settings.TerminalDir + kTapeFileName;
   CalculatorState state = LoadTapeFile(context.files, path);
   OpenWindow(context, state);
@@ -32,7 +30,7 @@ std::string Calculator(const PopupContext& context) {
   std::string result;
   for (bool done = false; !done;) {
     DrawDisplayLine(context, state);
-    const CalculatorStep step = ApplyCalculatorKey(state, KeyText(WaitKey(context.screen.console, context.keys)));
+    const CalculatorStep step = ApplyCalculatorKey(state, KeyText(WaitKey(console, context.keys)));
     if (step.alert) console.Alert();
     switch (step.action) {
       case CalculatorAction::kNone:
@@ -54,12 +52,9 @@ std::string Calculator(const PopupContext& context) {
     }
   }
 
-  PopWindow(context.screen);
+  LeavePopup(context);
   // A tape that cannot be saved costs only the state of this use.
   (void)SaveTapeFile(context.files, path, state);
-  console.ShowCursor(true);
-  ApplyAttrCode(context.screen, "-");
-  SetKeyTable(context.keys, "-", "");
   return result;
 }
 

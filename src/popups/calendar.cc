@@ -16,14 +16,10 @@ constexpr char kOwnKeys[] = "4d00,4b00,5000,4800,5100,4900,4700,4f00,2100,1b";
 }  // namespace
 
 std::string Calendar(const PopupContext& context) {
-  Console& console = context.screen.console;
-  SetKeyTable(context.keys, "+ea", kOwnKeys);
-  ApplyAttrCode(context.screen, "+n");
-  console.ShowCursor(false);
+  EnterPopup(context, "+ea", kOwnKeys);
   PushWindow(context.screen, 1, 59, 24, 80);
   DrawFrame(context.screen, 1);
-  QuarterCalendar calendar =
-      OpenCalendar(context.settings.SystemDate, context.clock.Today());
+  QuarterCalendar calendar = OpenCalendar(context.settings.SystemDate, context.clock.Today());
   DrawQuarter(context, calendar);
 
   std::string result;
@@ -51,10 +47,7 @@ std::string Calendar(const PopupContext& context) {
     }
   }
 
-  PopWindow(context.screen);
-  console.ShowCursor(true);
-  ApplyAttrCode(context.screen, "-");
-  SetKeyTable(context.keys, "-", "");
+  LeavePopup(context);
   return result;
 }
 

@@ -2,22 +2,23 @@
 
 #include <algorithm>
 
+#include "popups/key_numbers.h"
 #include "util/digits.h"
 #include "util/text_number.h"
 
 namespace zul {
 namespace {
 
-constexpr int16_t kRight = 0x4D00;
-constexpr int16_t kLeft = 0x4B00;
-constexpr int16_t kDown = 0x5000;
-constexpr int16_t kUp = 0x4800;
-constexpr int16_t kPageDown = 0x5100;
-constexpr int16_t kPageUp = 0x4900;
-constexpr int16_t kHome = 0x4700;
-constexpr int16_t kEnd = 0x4F00;
-constexpr int16_t kAltF = 0x2100;
-constexpr int16_t kEsc = 27;
+using key_number::kDown;
+using key_number::kEnd;
+using key_number::kEsc;
+using key_number::kHome;
+using key_number::kLeft;
+using key_number::kPageDown;
+using key_number::kPageUp;
+using key_number::kRight;
+using key_number::kUp;
+constexpr int16_t kAltF = key_number::Alt('f');
 
 int16_t Field(std::string_view packed, size_t from, size_t bytes) {
   return static_cast<int16_t>(TextToNumber(UnpackDigits(packed.substr(from, bytes))));

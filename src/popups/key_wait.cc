@@ -4,34 +4,31 @@
 #include <string>
 #include <vector>
 
+#include "popups/key_numbers.h"
 #include "util/text_number.h"
 
 namespace zul {
 namespace {
 
-constexpr int16_t kAltE = 0x1200;
-constexpr int16_t kEuro = 213;
-constexpr int16_t kF1 = 0x3B00;
-constexpr int16_t kF10 = 0x4400;
-constexpr int16_t kF11 = static_cast<int16_t>(0x8500);
-constexpr int16_t kF12 = static_cast<int16_t>(0x8600);
-constexpr int16_t kHome = 0x4700;
-constexpr int16_t kLeft = 0x4B00;
-constexpr int16_t kRight = 0x4D00;
+using key_number::kEuro;
+using key_number::kF1;
+using key_number::kF10;
+using key_number::kF11;
+using key_number::kF12;
+using key_number::kHome;
+using key_number::kLeft;
+using key_number::kRight;
+constexpr int16_t kAltE = key_number::Alt('e');
 constexpr uint8_t kMouseReleased = 8;
 
 bool IsMouseRecord(const std::string& k) {
   return k.size() == 4 && static_cast<uint8_t>(k[0]) == 0xFF && static_cast<uint8_t>(k[1]) == 0xFF;
 }
 
-// Insert, End, Down, PgDn, Left, keypad 5, Right, Home, Up, PgUp: the keypad's digits 0 to 9.
-constexpr std::array<int16_t, 10> kKeypadDigits = {0x5200, 0x4F00, 0x5000, 0x5100, 0x4B00,
-                                                   0x4C00, 0x4D00, 0x4700, 0x4800, 0x4900};
-
 // The digit a keypad key stands for while left Alt is held, or -1.
 int KeypadDigit(int16_t key) {
-  for (size_t digit = 0; digit < kKeypadDigits.size(); ++digit) {
-    if (kKeypadDigits[digit] == key) return static_cast<int>(digit);
+  for (size_t digit = 0; digit < scan::kKeypadScanCodes.size(); ++digit) {
+    if (key_number::FromScan(scan::kKeypadScanCodes[digit]) == key) return static_cast<int>(digit);
   }
   return -1;
 }

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "popups/hot_key_popup.h"
+#include "popups/key_numbers.h"
 #include "popups/key_state.h"
 
 namespace zul {
@@ -21,8 +22,8 @@ struct PolledKey {
 int16_t KeyNumberOf(std::string_view key_code);
 
 // The hot keys of the suite's pop-up tools: Alt+X the calculator, Alt+C the calendar.
-inline constexpr int16_t kCalculatorHotKey = 0x2D00;
-inline constexpr int16_t kCalendarHotKey = 0x2E00;
+inline constexpr int16_t kCalculatorHotKey = key_number::Alt('x');
+inline constexpr int16_t kCalendarHotKey = key_number::Alt('c');
 
 // From now on the key wait opens `popup` when it reads `key` (replacing any pop-up registered for
 // that key). The key itself is still handed to the caller afterwards. `popup` must outlive

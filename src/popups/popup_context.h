@@ -2,6 +2,7 @@
 #define ZUL_POPUPS_POPUP_CONTEXT_H_
 
 #include <string>
+#include <string_view>
 
 #include "locale/format_characters.h"
 #include "platform/clock.h"
@@ -26,6 +27,13 @@ struct PopupContext {
   const SessionSettings& settings;
   FormatCharacters& formats;
 };
+
+// Opening and closing a pop-up tool: while it is open it takes the keys `key_commands` and
+// `own_keys` name (see SetKeyTable), draws in the normal colour and hides the cursor; closing
+// removes its window (the top one) and gives all of that back.
+void EnterPopup(const PopupContext& context, std::string_view key_commands,
+                std::string_view own_keys);
+void LeavePopup(const PopupContext& context);
 
 // A pop-up tool (Calculator, Calendar) behind its hot key, run on `context`.
 class PopupTool : public HotKeyPopup {

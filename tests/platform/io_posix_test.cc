@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "fakes/manual_clock.h"
+
 namespace zul {
 namespace {
 
