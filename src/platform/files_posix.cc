@@ -52,10 +52,9 @@ class PosixBinaryFile : public BinaryFile {
   size_t ReadAt(int64_t position, char* buffer, size_t size) override {
     size_t done = 0;
     size_t got = 0;
-    while (done < size &&
-           ReadSome(fd_.get(), buffer + done, size - done, &got,
-                    {.position = position + static_cast<int64_t>(done)})
-                   .kind == IoOutcome::kDone) {
+    while (done < size && ReadSome(fd_.get(), buffer + done, size - done, &got,
+                                   {.position = position + static_cast<int64_t>(done)})
+                                  .kind == IoOutcome::kDone) {
       done += got;
     }
     return done;

@@ -567,8 +567,7 @@ std::unique_ptr<PrinterPort> PosixPrinterDevices::Open(const DeviceTarget& targe
       port = std::make_unique<CommandPort>(clock_, target.path, target.timeout_seconds);
       break;
     case DeviceTarget::Kind::kSocket:
-      port =
-          std::make_unique<SocketPort>(clock_, target.host, target.port, target.timeout_seconds);
+      port = std::make_unique<SocketPort>(clock_, target.host, target.port, target.timeout_seconds);
       break;
   }
   // A failure is told again by the first write, which tries once more.

@@ -21,9 +21,9 @@ bool ReadEntry(const std::string& path, std::string* contents) {
   contents->assign(kMaxEntry, '\0');
   size_t filled = 0;
   size_t got = 0;
-  while (filled < kMaxEntry && ReadSome(fd, contents->data() + filled, kMaxEntry - filled, &got,
-                                        {.wait = false})
-                                       .kind == IoOutcome::kDone) {
+  while (filled < kMaxEntry &&
+         ReadSome(fd, contents->data() + filled, kMaxEntry - filled, &got, {.wait = false}).kind ==
+             IoOutcome::kDone) {
     filled += got;
   }
   ::close(fd);

@@ -28,7 +28,7 @@ CalculatorState LoadTapeFile(FileSystem& files, const std::string& path);
 
 // Replaces the tape file whole; on failure the old file stays as it was. Fault::kNone on success.
 [[nodiscard]] Fault SaveTapeFile(FileSystem& files, const std::string& path,
-                               const CalculatorState& state);
+                                 const CalculatorState& state);
 
 }  // namespace zul
 

@@ -54,7 +54,8 @@ class RenderedPrinterPort final : public PrinterPort {
   std::unique_ptr<Job> job_;
   WaitWatch* watch_ = nullptr;
   bool job_goes_on_ = true;
-  Fault lost_ = Fault::kNone;  // the fault that lost the job after its bytes were taken, told by the next call
+  Fault lost_ = Fault::kNone;  // the fault that lost the job after its bytes were taken, told by
+                               // the next call
   std::string fault_cause_;
 };
 

@@ -84,7 +84,7 @@ bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* optio
 }
 
 Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
-                  const ViewOptions& options, PrinterDevices& files) {
+                    const ViewOptions& options, PrinterDevices& files) {
   DeviceTarget target;
   target.kind = options.format;
   target.path = options.output;

@@ -36,7 +36,7 @@ bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* optio
 // Draws `listing` into the target of `options` through `files`; Fault::kNone or the fault of the
 // output file.
 [[nodiscard]] Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
-                  const ViewOptions& options, PrinterDevices& files);
+                                  const ViewOptions& options, PrinterDevices& files);
 
 }  // namespace zul
 

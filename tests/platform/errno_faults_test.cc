@@ -53,12 +53,23 @@ TEST(FaultFromErrno, GivesTheNumbersUsersSee) {
 }
 
 TEST(FaultFromCondition, GivesTheNumbersUsersSee) {
-  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kCharacterDevice, FaultCondition::kNoProgress)), 24);
-  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kSocket, FaultCondition::kNoProgress)), 24);
-  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kCharacterDevice, FaultCondition::kNothingTaken)), 57);
-  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kFile, FaultCondition::kNothingTaken)), 61);
-  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost)), 68);
-  EXPECT_EQ(FaultNumber(FaultFromCondition(FaultSource::kPipe, FaultCondition::kCannotStart)), 53);
+  struct Case {
+    FaultSource source;
+    FaultCondition condition;
+    int fault;
+  };
+  using S = FaultSource;
+  using C = FaultCondition;
+  const Case kCases[] = {
+      {S::kCharacterDevice, C::kNoProgress, 24},   {S::kSocket, C::kNoProgress, 24},
+      {S::kCharacterDevice, C::kNothingTaken, 57}, {S::kFile, C::kNothingTaken, 61},
+      {S::kSocket, C::kUnknownHost, 68},           {S::kPipe, C::kCannotStart, 53},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message()
+                 << static_cast<int>(c.source) << " condition " << static_cast<int>(c.condition));
+    EXPECT_EQ(FaultNumber(FaultFromCondition(c.source, c.condition)), c.fault);
+  }
 }
 
 }  // namespace

@@ -82,8 +82,7 @@ TEST(WriteFully, WaitsForAFullPipeToTakeMore) {
   const std::string bytes = Pattern(1 << 20);  // many times what a pipe holds
   size_t taken = 0;
   // Without waiting, the write stops where the pipe is full.
-  EXPECT_EQ(WriteFully(pipe.writer(), bytes, &taken, {.wait = false}).kind,
-            IoOutcome::kWouldBlock);
+  EXPECT_EQ(WriteFully(pipe.writer(), bytes, &taken, {.wait = false}).kind, IoOutcome::kWouldBlock);
   ASSERT_GT(taken, 0u);
   ASSERT_LT(taken, bytes.size());
 
@@ -116,8 +115,8 @@ TEST(WriteFully, GivesUpWhenTheDeadlinePassesWithoutProgress) {
     Deadline deadline = Deadline::Seconds(clock, 5);
     const std::string bytes = Pattern(1 << 20);
     size_t taken = 0;
-    const IoOutcome outcome =
-        WriteFully(pipe.writer(), bytes, &taken, {.deadline = &deadline, .companions = &companions});
+    const IoOutcome outcome = WriteFully(pipe.writer(), bytes, &taken,
+                                         {.deadline = &deadline, .companions = &companions});
     EXPECT_EQ(outcome.kind, c.kind);
     EXPECT_GT(taken, 0u);  // what the pipe holds went out
     EXPECT_LT(taken, bytes.size());

@@ -262,8 +262,8 @@ TEST_F(PosixPrinterDevicesTest, CloseConfirmsThatTheCommandTookEverything) {
       {"false", Fault::kDeviceIo, ""},
       // Exits well without reading: the bytes still in the pipe never arrived.
       {"sh -c \"sleep 0.2\"", Fault::kDeviceIo, ""},
-      {"sh -c \"echo request id is 7; cat >/dev/null; echo lp: queue stopped >&2; exit 1\"", Fault::kDeviceIo,
-       "lp: queue stopped"},
+      {"sh -c \"echo request id is 7; cat >/dev/null; echo lp: queue stopped >&2; exit 1\"",
+       Fault::kDeviceIo, "lp: queue stopped"},
       {"sh -c \"echo gone >&2; exit 0\"", Fault::kDeviceIo, "gone"},
   };
   for (const Case& c : kCases) {

@@ -104,7 +104,10 @@ TEST(CommandFile, RetryGivesTheBytesOfAnUndisturbedRun) {
       {"inside a line end", {1, Fault::kNoAnswer, 2, 2}, {}, {kListing}},
       // A job that ended is useless: the listing goes again whole as a new job.
       {"the job ends", {1, Fault::kPrinterFault, 2, 2, true}, {}, {"a\r", "a\r", kListing}},
-      {"delivery fails at the close", {}, {Fault::kDeviceIo, 2, "lp: stopped"}, {kListing, kListing, kListing}},
+      {"delivery fails at the close",
+       {},
+       {Fault::kDeviceIo, 2, "lp: stopped"},
+       {kListing, kListing, kListing}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
