@@ -20,12 +20,18 @@ class Descriptor {
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
+  // Closes the descriptor held, where a failure would tell nothing more (it is being dropped),
+  // and holds `fd` instead.
+  void Reset(int fd = -1) {
+    (void)Close();
+    fd_ = fd;
+  }
   // Closes the descriptor held; returns the errno of a failed close, 0 otherwise.
-  int Reset(int fd = -1) {
+  [[nodiscard]] int Close() {
     int error = 0;
     // close() is not retried on EINTR: on Linux the descriptor is gone either way.
     if (fd_ >= 0 && ::close(fd_) != 0 && errno != EINTR) error = errno;
-    fd_ = fd;
+    fd_ = -1;
     return error;
   }
 

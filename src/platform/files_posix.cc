@@ -23,7 +23,7 @@ namespace zul {
 namespace {
 
 // Writes all of `bytes` at `position`.
-Fault WriteAllAt(int fd, int64_t position, std::string_view bytes) {
+[[nodiscard]] Fault WriteAllAt(int fd, int64_t position, std::string_view bytes) {
   size_t taken = 0;
   return OutcomeFault(FaultSource::kFile, WriteFully(fd, bytes, &taken, {.position = position}));
 }
@@ -177,7 +177,7 @@ Fault PosixFileSystem::ReplaceFile(const std::string& path, std::string_view con
   Fault fault = WriteAllAt(fd, 0, contents);
   if (fault == Fault::kNone && ::fsync(fd) != 0) fault = FaultFromErrno(FaultSource::kFile, errno);
   if (fault == Fault::kNone) {
-    if (const int error = file.Reset()) fault = FaultFromErrno(FaultSource::kFile, error);
+    if (const int error = file.Close()) fault = FaultFromErrno(FaultSource::kFile, error);
   }
   if (fault == Fault::kNone && ::rename(temp.c_str(), target.c_str()) != 0)
     fault = FaultFromErrno(FaultSource::kFile, errno);

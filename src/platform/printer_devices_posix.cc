@@ -158,7 +158,7 @@ class PathPort final : public JobPort {
       Drop();
       return fault;
     }
-    int error = fd_.Reset();
+    int error = fd_.Close();
     if (error == 0) return Fault::kNone;
     NoteError(error);
     return FaultFromErrno(Source(), error);
@@ -498,7 +498,7 @@ class SocketPort final : public JobPort {
  private:
   // Connects to one address within the deadline; 0, ECANCELED when the user abandoned, or the
   // errno.
-  int ConnectTo(const addrinfo& address, const Deadline& deadline) {
+  [[nodiscard]] int ConnectTo(const addrinfo& address, const Deadline& deadline) {
     int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
                       address.ai_protocol);
     if (fd < 0) return errno;

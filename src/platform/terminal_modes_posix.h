@@ -46,7 +46,7 @@ class TerminalModes {
   // terminal's foreground process group (one continued in the background draws nothing).
   bool Drawable() const;
   // Writes all of `bytes`; false when the terminal is gone.
-  bool Write(std::string_view bytes);
+  [[nodiscard]] bool Write(std::string_view bytes);
   // The query for the start-up replies (keyboard protocol flags, cursor position, device
   // attributes, the last answered by every terminal).
   static std::string_view Queries();

@@ -31,10 +31,10 @@ class RenderedPrinterPort final : public PrinterPort {
                       CanvasMaker make_canvas);
   ~RenderedPrinterPort() override;
 
-  Fault Write(std::string_view bytes, size_t* taken) override;
+  [[nodiscard]] Fault Write(std::string_view bytes, size_t* taken) override;
   bool JobGoesOn() const override { return job_goes_on_; }
   // Ends the document and confirms that every file was written; the job is over either way.
-  Fault Close() override;
+  [[nodiscard]] Fault Close() override;
   void Abort() override;
   void SetWaitWatch(WaitWatch* watch) override { watch_ = watch; }
   std::string FaultCause() const override { return fault_cause_; }
