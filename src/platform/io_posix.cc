@@ -6,13 +6,27 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "platform/fault.h"
 
 namespace zul {
 namespace {
 
-bool TryAgain(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+// After a call on `fd` that failed with `error`: how the read or write ends, or nothing when the
+// call is to be made again (it was interrupted, or the descriptor became ready for `events`).
+std::optional<IoOutcome> AfterFailure(int fd, int error, short events, const IoOptions& options,
+                                      Readiness* readiness) {
+  if (error == EINTR) return std::nullopt;
+  if (error != EAGAIN && error != EWOULDBLOCK) return IoOutcome{IoOutcome::kError, error};
+  if (!options.wait) return IoOutcome{IoOutcome::kWouldBlock, 0};
+  static const WaitCompanions kNone;
+  *readiness = WaitReady(fd, events, options.deadline, *readiness,
+                         options.companions ? *options.companions : kNone);
+  if (*readiness == Readiness::kDeadlinePassed) return IoOutcome{IoOutcome::kNoProgress, 0};
+  if (*readiness == Readiness::kAbandoned) return IoOutcome{IoOutcome::kAbandoned, 0};
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -52,8 +66,6 @@ Readiness WaitReady(int fd, short events, const Deadline* deadline, Readiness be
 }
 
 IoOutcome WriteFully(int fd, std::string_view bytes, size_t* taken, const IoOptions& options) {
-  static const WaitCompanions kNone;
-  const WaitCompanions& companions = options.companions ? *options.companions : kNone;
   Readiness readiness = Readiness::kReady;
   while (*taken < bytes.size()) {
     const char* from = bytes.data() + *taken;
@@ -73,19 +85,12 @@ IoOutcome WriteFully(int fd, std::string_view bytes, size_t* taken, const IoOpti
       continue;
     }
     if (put == 0) return {IoOutcome::kNothingTaken, 0};
-    if (errno == EINTR) continue;
-    if (!TryAgain(errno)) return {IoOutcome::kError, errno};
-    if (!options.wait) return {IoOutcome::kWouldBlock, 0};
-    readiness = WaitReady(fd, POLLOUT, options.deadline, readiness, companions);
-    if (readiness == Readiness::kDeadlinePassed) return {IoOutcome::kNoProgress, 0};
-    if (readiness == Readiness::kAbandoned) return {IoOutcome::kAbandoned, 0};
+    if (auto end = AfterFailure(fd, errno, POLLOUT, options, &readiness)) return *end;
   }
   return {};
 }
 
 IoOutcome ReadSome(int fd, char* buffer, size_t size, size_t* got, const IoOptions& options) {
-  static const WaitCompanions kNone;
-  const WaitCompanions& companions = options.companions ? *options.companions : kNone;
   *got = 0;
   Readiness readiness = Readiness::kReady;
   for (;;) {
@@ -97,12 +102,7 @@ IoOutcome ReadSome(int fd, char* buffer, size_t size, size_t* got, const IoOptio
       return {};
     }
     if (read == 0) return {IoOutcome::kEnd, 0};
-    if (errno == EINTR) continue;
-    if (!TryAgain(errno)) return {IoOutcome::kError, errno};
-    if (!options.wait) return {IoOutcome::kWouldBlock, 0};
-    readiness = WaitReady(fd, POLLIN, options.deadline, readiness, companions);
-    if (readiness == Readiness::kDeadlinePassed) return {IoOutcome::kNoProgress, 0};
-    if (readiness == Readiness::kAbandoned) return {IoOutcome::kAbandoned, 0};
+    if (auto end = AfterFailure(fd, errno, POLLIN, options, &readiness)) return *end;
   }
 }
 

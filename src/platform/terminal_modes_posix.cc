@@ -245,13 +245,14 @@ void TerminalModes::Retake() {
 void TerminalModes::SetKeyboardProtocol(bool on) {
   if (!taken_ || (shared.keyboard_on != 0) == on) return;
   shared.keyboard_on = on;
-  if (shared.active) Write(on ? kModes.keyboard_on : kModes.keyboard_off);
+  // A terminal that is gone is found by the next frame's write.
+  if (shared.active) (void)Write(on ? kModes.keyboard_on : kModes.keyboard_off);
 }
 
 void TerminalModes::SetMouseReporting(bool on) {
   if (!taken_ || (shared.mouse_on != 0) == on) return;
   shared.mouse_on = on;
-  if (shared.active) Write(on ? kModes.mouse_on : kModes.mouse_off);
+  if (shared.active) (void)Write(on ? kModes.mouse_on : kModes.mouse_off);
 }
 
 bool TerminalModes::Write(std::string_view bytes) {
