@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/files_memory.h"
+#include "fakes/memory_file_system.h"
 
 namespace zul {
 namespace {

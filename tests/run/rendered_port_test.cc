@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/fault.h"
-#include "platform/files_memory.h"
+#include "fakes/memory_file_system.h"
 
 namespace zul {
 namespace {
