@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/recording_process_runner.h"
+#include "fakes/scripted_console.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "platform/files_memory.h"
 #include "platform/printer_port.h"
 #include "platform/process.h"
 #include "run/fault_handler.h"
 #include "run/printer_output.h"
-#include "console/screen_buffer.h"
 #include "run/session.h"
 
 namespace {
@@ -93,7 +95,7 @@ int main() {
                                          "05\x1b@\x1bx0");
   zul::RecordingProcessRunner processes;
   zul::SteadyClock clock;
-  zul::ScreenBuffer console;
+  zul::ScriptedConsole console;
   CountingDevices devices;
   zul::Session session(zul::Platform{env, files, processes, clock, console, devices});
   session.settings.TerminalDir = "/term/";

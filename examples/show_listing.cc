@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr const char* kSlotNames[] = {
-    "Pitch10",      "Pitch12", "Pitch17", "DoubleWidthOn", "DoubleWidthOff", "UnderlineOn",
-    "UnderlineOff", "BoldOn",  "BoldOff", "ItalicOn",      "ItalicOff",      "PageStart"};
-
 std::string ReadFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream contents;
@@ -70,19 +66,19 @@ int main(int argc, char** argv) {
   };
   for (size_t i = 0; i < output.size();) {
     // The longest sequence of the profile that stands here names it.
-    size_t best = 0;
+    zul::ProfileSlot best = zul::ProfileSlot::kPageStart;
     size_t best_length = 0;
-    for (size_t slot = 0; slot < profile.size(); ++slot) {
-      const std::string& sequence = profile[slot];
+    for (size_t slot = 0; slot < zul::kProfileSlots; ++slot) {
+      const std::string& sequence = profile.sequences[slot];
       if (sequence.size() > best_length && output.compare(i, sequence.size(), sequence) == 0) {
-        best = slot;
+        best = static_cast<zul::ProfileSlot>(slot);
         best_length = sequence.size();
       }
     }
     unsigned char c = static_cast<unsigned char>(output[i]);
     if (best_length > 0) {
       flush_text();
-      shown += open + kSlotNames[best] + close;
+      shown += open + std::string(zul::ModeOfSlot(best).name) + close;
       i += best_length;
     } else if (c == '\r' && i + 1 < output.size() && output[i + 1] == '\n') {
       flush_text();

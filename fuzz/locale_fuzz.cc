@@ -9,12 +9,13 @@
 #include <limits>
 #include <string>
 
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
 #include "locale/calendar_arithmetic.h"
 #include "locale/date_text.h"
 #include "locale/format_characters.h"
 #include "locale/number_mask.h"
 #include "locale/upper_case.h"
-#include "platform/files_memory.h"
 #include "screen/paragraph.h"
 
 namespace {

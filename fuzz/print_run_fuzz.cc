@@ -14,10 +14,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files_memory.h"
-#include "platform/printer_memory.h"
+#include "fakes/manual_clock.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_printer.h"
+#include "fakes/recording_process_runner.h"
+#include "fakes/scripted_console.h"
 #include "run/print_run.h"
-#include "console/screen_buffer.h"
 #include "run/session.h"
 
 namespace {
@@ -38,7 +41,7 @@ Run PrintOnce(char device_code, std::string_view commands, std::string_view prof
   files.AddFile("/s/ZULPRINT.INI", "[Entrada]\r\nPerCorreu=1\r\n");
   zul::RecordingProcessRunner processes;
   zul::ManualClock clock;
-  zul::ScreenBuffer console;
+  zul::ScriptedConsole console;
   // The used-up input gives Esc, so the run is abandoned after the retries.
   console.QueueKeys(keys);
   zul::MemoryPrinterDevices printers;

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/files_memory.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
 #include "settings/profile_reader.h"
 #include "settings/session_settings.h"
 

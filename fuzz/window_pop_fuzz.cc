@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "fakes/manual_clock.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_printer.h"
+#include "fakes/recording_process_runner.h"
+#include "fakes/scripted_console.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "platform/files_memory.h"
-#include "platform/printer_memory.h"
 #include "platform/process.h"
-#include "console/screen_buffer.h"
-#include "screen/window_stack.h"
 #include "run/session.h"
+#include "screen/window_stack.h"
 #include "settings/session_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zul::MemoryFileSystem files;
   zul::RecordingProcessRunner processes;
   zul::ManualClock clock;
-  zul::ScreenBuffer console;
+  zul::ScriptedConsole console;
   zul::MemoryPrinterDevices printers;
   zul::Session session({env, files, processes, clock, console, printers});
   session.settings.Palette = zul::ParsePalette(zul::kDefaultPalette);

@@ -62,28 +62,4 @@ std::string ScreenBuffer::RowText(int row) const {
   return text;
 }
 
-void ScreenBuffer::QueueKeys(std::string_view bytes) {
-  for (char c : bytes) {
-    ScriptedInput input;
-    input.key = std::string(1, c);
-    QueueInput(std::move(input));
-  }
-}
-
-std::string ScreenBuffer::ReadKey() {
-  if (inputs_.empty()) return esc_when_exhausted_ ? std::string("\x1b") : std::string();
-  ScriptedInput input = std::move(inputs_.front());
-  inputs_.pop_front();
-  modifiers_ = input.modifiers;
-  if (input.mouse_row > 0) {
-    mouse_row_ = input.mouse_row;
-    mouse_column_ = input.mouse_column;
-  }
-  return input.key;
-}
-
-bool ScreenBuffer::WaitForInput(int /*timeout_millis*/) {
-  return !inputs_.empty() || esc_when_exhausted_;
-}
-
 }  // namespace zul

@@ -14,18 +14,6 @@ class Clock {
   virtual int32_t Today() { return 0; }
 };
 
-class ManualClock : public Clock {
- public:
-  int64_t NowMillis() override { return now_; }
-  int32_t Today() override { return today_; }
-  void Advance(int64_t millis) { now_ += millis; }
-  void SetToday(int32_t date) { today_ = date; }
-
- private:
-  int64_t now_ = 0;
-  int32_t today_ = 20000101;
-};
-
 class SteadyClock : public Clock {
  public:
   int64_t NowMillis() override;

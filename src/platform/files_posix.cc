@@ -14,9 +14,9 @@
 #include "platform/ending_signals_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
-#include "platform/line_reader.h"
 #include "platform/safe_open_posix.h"
 #include "platform/shared_file_posix.h"
+#include "platform/source_text_file.h"
 
 namespace zul {
 namespace {
@@ -48,18 +48,6 @@ class DescriptorSource : public ByteSource {
 
  private:
   Descriptor fd_;
-};
-
-class PosixTextFile : public TextFile {
- public:
-  explicit PosixTextFile(int fd) : source_(fd), reader_(source_) {}
-  bool ReadLine(std::string* line) override { return reader_.ReadLine(line); }
-  bool ReadLine(std::string_view* line) override { return reader_.ReadLine(line); }
-  bool AtEnd() override { return reader_.AtEnd(); }
-
- private:
-  DescriptorSource source_;
-  LineReader reader_;
 };
 
 class PosixBinaryFile : public BinaryFile {
@@ -128,7 +116,7 @@ std::string PosixFileSystem::Resolve(const std::string& path) {
 std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
   int fd = OpenRetrying(Resolve(path), O_RDONLY);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixTextFile>(fd);
+  return std::make_unique<SourceTextFile>(std::make_unique<DescriptorSource>(fd));
 }
 
 std::unique_ptr<ByteSource> PosixFileSystem::OpenBytes(const std::string& path) {

@@ -2,7 +2,6 @@
 #define ZUL_PLATFORM_PROCESS_H_
 
 #include <string>
-#include <vector>
 
 namespace zul {
 
@@ -14,19 +13,6 @@ class ProcessRunner {
   // and error and no other descriptor, and waits for it to end. False when it could not start;
   // its exit status is not examined.
   virtual bool RunAndWait(const std::string& program) = 0;
-};
-
-// Records what was started, for tests.
-class RecordingProcessRunner : public ProcessRunner {
- public:
-  bool RunAndWait(const std::string& program) override {
-    started_.push_back(program);
-    return true;
-  }
-  const std::vector<std::string>& started() const { return started_; }
-
- private:
-  std::vector<std::string> started_;
 };
 
 }  // namespace zul

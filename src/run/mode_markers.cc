@@ -11,20 +11,30 @@ void AppendMarker(std::string& markers, uint8_t code) {
 }
 
 void ChoosePitch(ModeMarkers& modes, uint8_t code) {
-  RemoveFirstMarker(modes.PitchMarkers, marker::kPitch10);
-  RemoveFirstMarker(modes.PitchMarkers, marker::kPitch12);
-  RemoveFirstMarker(modes.PitchMarkers, marker::kPitch17);
+  for (const PrinterMode& mode : kPrinterModes) {
+    if (mode.kind == ModeKind::kPitch) RemoveFirstMarker(modes.PitchMarkers, mode.marker);
+  }
   AppendMarker(modes.PitchMarkers, code);
   modes.PitchChanged = true;
 }
 
-// Switches a style: the marker for the new state replaces the last one given for that style.
-void SwitchStyle(ModeMarkers& modes, bool& on, uint8_t on_code, uint8_t off_code) {
-  RemoveFirstMarker(modes.StyleMarkers, off_code);
-  RemoveFirstMarker(modes.StyleMarkers, on_code);
-  AppendMarker(modes.StyleMarkers, on ? off_code : on_code);
+// Flips a switch. A style's marker for the new state replaces the last one given for that style;
+// double width's on and off markers do not remove each other: the later one wins when the line is
+// sent.
+void Switch(ModeMarkers& modes, const PrinterMode& asked) {
+  bool& on = modes.switched_on[StyleIndex(asked.style)];
+  const PrinterMode& next = on ? *OffModeOf(asked.style) : *OnModeOf(asked.style);
+  if (asked.kind == ModeKind::kStyle) {
+    RemoveFirstMarker(modes.StyleMarkers, OffModeOf(asked.style)->marker);
+    RemoveFirstMarker(modes.StyleMarkers, OnModeOf(asked.style)->marker);
+    AppendMarker(modes.StyleMarkers, next.marker);
+    modes.StyleChanged = true;
+  } else {
+    RemoveFirstMarker(modes.PitchMarkers, next.marker);
+    AppendMarker(modes.PitchMarkers, next.marker);
+    modes.PitchChanged = true;
+  }
   on = !on;
-  modes.StyleChanged = true;
 }
 
 }  // namespace
@@ -43,43 +53,21 @@ void AttrCommand(std::string_view letters, ModeMarkers& modes) {
   modes.PitchChanged = false;
   modes.StyleChanged = false;
   for (char letter : letters) {
-    switch (AsciiUpper(letter)) {
-      case '@':
-        modes.PitchMarkers.clear();
-        AppendMarker(modes.PitchMarkers, marker::kReset);
-        modes.StyleMarkers.clear();
-        modes.PitchChanged = true;
-        modes.StyleChanged = true;
-        break;
-      case 'N':
-        ChoosePitch(modes, marker::kPitch10);
-        break;
-      case 'E':
-        ChoosePitch(modes, marker::kPitch12);
-        break;
-      case 'Q':
-        ChoosePitch(modes, marker::kPitch17);
-        break;
-      case 'X': {
-        // On and off markers do not remove each other: the later one wins when the line is sent.
-        uint8_t code = modes.double_width ? marker::kDoubleWidthOff : marker::kDoubleWidthOn;
-        RemoveFirstMarker(modes.PitchMarkers, code);
-        AppendMarker(modes.PitchMarkers, code);
-        modes.double_width = !modes.double_width;
-        modes.PitchChanged = true;
-        break;
-      }
-      case 'B':
-        SwitchStyle(modes, modes.bold, marker::kBoldOn, marker::kBoldOff);
-        break;
-      case 'U':
-        SwitchStyle(modes, modes.underline, marker::kUnderlineOn, marker::kUnderlineOff);
-        break;
-      case 'I':
-        SwitchStyle(modes, modes.italic, marker::kItalicOn, marker::kItalicOff);
-        break;
-      default:
-        break;
+    char upper = AsciiUpper(letter);
+    if (upper == kResetLetter) {
+      modes.PitchMarkers.clear();
+      AppendMarker(modes.PitchMarkers, kResetMarker);
+      modes.StyleMarkers.clear();
+      modes.PitchChanged = true;
+      modes.StyleChanged = true;
+      continue;
+    }
+    const PrinterMode* mode = ModeOfLetter(upper);
+    if (mode == nullptr) continue;
+    if (mode->kind == ModeKind::kPitch) {
+      ChoosePitch(modes, mode->marker);
+    } else {
+      Switch(modes, *mode);
     }
   }
 }

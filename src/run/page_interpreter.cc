@@ -7,10 +7,6 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kFormFeed = '\f';
 
-// Units per character at each pitch: 10, 12 and 120/7 characters per inch.
-constexpr int kPitch10Advance = kUnitsPerInch / 10;
-constexpr int kPitch12Advance = kUnitsPerInch / 12;
-constexpr int kPitch17Advance = 7;
 // Nothing is drawn this far right of the left edge: no sheet is that wide, and a stream without
 // line ends must not grow a run without bound.
 constexpr int kRightLimit = 20 * kUnitsPerInch;
@@ -47,11 +43,12 @@ void PageInterpreter::Finish() {
 }
 
 PageInterpreter::Match PageInterpreter::MatchAt(std::string_view bytes, bool finishing,
-                                                size_t* length, size_t* slot) const {
+                                                size_t* length, ProfileSlot* slot) const {
   Match match = Match::kNone;
   *length = 0;
-  for (size_t s = 0; s < profile_.size(); ++s) {
-    const std::string& sequence = profile_[s];
+  // In slot order: of two equal sequences the earlier slot wins.
+  for (size_t s = 0; s < kProfileSlots; ++s) {
+    const std::string& sequence = profile_.sequences[s];
     if (sequence.empty()) continue;
     if (bytes.size() < sequence.size()) {
       // A longer sequence might still arrive, and it would win over a shorter one.
@@ -61,7 +58,7 @@ PageInterpreter::Match PageInterpreter::MatchAt(std::string_view bytes, bool fin
     if (sequence.size() > *length && bytes.starts_with(sequence)) {
       match = Match::kSequence;
       *length = sequence.size();
-      *slot = s;
+      *slot = static_cast<ProfileSlot>(s);
     }
   }
   return match;
@@ -73,7 +70,7 @@ void PageInterpreter::Process(std::string_view bytes, bool finishing) {
     unsigned char byte = static_cast<unsigned char>(bytes[i]);
     if (starts_sequence_[byte]) {
       size_t length = 0;
-      size_t slot = 0;
+      ProfileSlot slot = ProfileSlot::kPageStart;
       Match match = MatchAt(bytes.substr(i), finishing, &length, &slot);
       if (match == Match::kNeedMore) {
         held_.assign(bytes.substr(i));
@@ -99,21 +96,28 @@ void PageInterpreter::Process(std::string_view bytes, bool finishing) {
   }
 }
 
-void PageInterpreter::ApplySlot(size_t slot) {
+void PageInterpreter::ApplySlot(ProfileSlot slot) {
   FlushRun();
-  switch (slot) {
-    case kPitch10: advance_ = kPitch10Advance; break;
-    case kPitch12: advance_ = kPitch12Advance; break;
-    case kPitch17: advance_ = kPitch17Advance; break;
-    case kDoubleWidthOn: double_width_ = true; break;
-    case kDoubleWidthOff: double_width_ = false; break;
-    case kUnderlineOn: underline_ = true; break;
-    case kUnderlineOff: underline_ = false; break;
-    case kBoldOn: bold_ = true; break;
-    case kBoldOff: bold_ = false; break;
-    case kItalicOn: italic_ = true; break;
-    case kItalicOff: italic_ = false; break;
-    default: break;  // the page start: the printer is at the top of a form already
+  const PrinterMode& mode = ModeOfSlot(slot);
+  switch (mode.style) {
+    case PrinterStyle::kPitch:
+      // Whole units per character: pitch 17, which is 120/7 characters per inch, gives 7.
+      advance_ = kUnitsPerInch / mode.pitch;
+      break;
+    case PrinterStyle::kDoubleWidth:
+      double_width_ = mode.on;
+      break;
+    case PrinterStyle::kBold:
+      bold_ = mode.on;
+      break;
+    case PrinterStyle::kUnderline:
+      underline_ = mode.on;
+      break;
+    case PrinterStyle::kItalic:
+      italic_ = mode.on;
+      break;
+    case PrinterStyle::kPageStart:
+      break;  // the printer is at the top of a form already
   }
 }
 

@@ -29,9 +29,9 @@ class PageInterpreter {
 
  private:
   enum class Match { kNone, kSequence, kNeedMore };
-  Match MatchAt(std::string_view bytes, bool finishing, size_t* length, size_t* slot) const;
+  Match MatchAt(std::string_view bytes, bool finishing, size_t* length, ProfileSlot* slot) const;
   void Process(std::string_view bytes, bool finishing);
-  void ApplySlot(size_t slot);
+  void ApplySlot(ProfileSlot slot);
   void PrintByte(char byte);
   void LineFeed();
   void EndPage();

@@ -64,7 +64,7 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
     line_.AppendMarkers(modes_.PitchMarkers);
     modes_.PitchChanged = false;
     // The reset goes out once, with the first line after it.
-    RemoveFirstMarker(modes_.PitchMarkers, marker::kReset);
+    RemoveFirstMarker(modes_.PitchMarkers, kResetMarker);
   }
   if (column > page_.column + 1) {
     line_.AppendBlanks(static_cast<size_t>(column - page_.column - 1));
@@ -106,7 +106,7 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
 void PrinterOutput::SendLine(int16_t count) {
   stream_.BeginLine(page_);
   if (page_.line == 0) {
-    stream_.Add(sequences_.profile[kPageStart]);
+    stream_.Add(sequences_.profile[ProfileSlot::kPageStart]);
     ++pages_sent_;
   }
   if (count > 0) lines_sent_ += count;

@@ -85,8 +85,11 @@ PrinterProfile LoadPrinterProfile(FileSystem& files, const std::string& path, ch
 }
 
 std::string ResetSequence(const PrinterProfile& profile) {
-  return profile[kPitch10] + profile[kDoubleWidthOff] + profile[kBoldOff] + profile[kUnderlineOff] +
-         profile[kItalicOff];
+  std::string sequence;
+  for (const PrinterMode& mode : kPrinterModes) {
+    if (mode.resets) sequence += profile[mode.slot];
+  }
+  return sequence;
 }
 
 }  // namespace zul

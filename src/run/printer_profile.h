@@ -8,27 +8,23 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "run/printer_modes.h"
 
 namespace zul {
 
-// The slots of a printer's control sequences, in the order "Printer.cfg" stores them.
-enum ProfileSlot : size_t {
-  kPitch10,
-  kPitch12,
-  kPitch17,
-  kDoubleWidthOn,
-  kDoubleWidthOff,
-  kUnderlineOn,
-  kUnderlineOff,
-  kBoldOn,
-  kBoldOff,
-  kItalicOn,
-  kItalicOff,
-  kPageStart,
-  kProfileSlots
-};
+// The twelve control sequences of a printer, one for each slot.
+struct PrinterProfile {
+  std::array<std::string, kProfileSlots> sequences;
 
-using PrinterProfile = std::array<std::string, kProfileSlots>;
+  const std::string& operator[](ProfileSlot slot) const { return sequences[SlotIndex(slot)]; }
+  std::string& operator[](ProfileSlot slot) { return sequences[SlotIndex(slot)]; }
+  // In slot order, as "Printer.cfg" stores them.
+  auto begin() { return sequences.begin(); }
+  auto end() { return sequences.end(); }
+  auto begin() const { return sequences.begin(); }
+  auto end() const { return sequences.end(); }
+  bool operator==(const PrinterProfile&) const = default;
+};
 
 // Which printer block a device code selects: its digit, plus 1 for "I". 0 means no profile.
 int16_t PrinterKey(char device_code);
@@ -48,7 +44,7 @@ inline constexpr size_t kPrinterProfileReach = 10 + 8 * (2 + 99 * (2 + 99)) + 2 
 // sequences.
 PrinterProfile LoadPrinterProfile(FileSystem& files, const std::string& path, char device_code);
 
-// The five sequences that the reset marker stands for, run together.
+// The sequences that the reset marker stands for, run together.
 std::string ResetSequence(const PrinterProfile& profile);
 
 }  // namespace zul

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "fakes/memory_environment.h"
 #include "platform/environment.h"
 #include "platform/files_posix.h"
 #include "settings/session_settings.h"

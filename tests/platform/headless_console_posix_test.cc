@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/manual_clock.h"
 #include "platform/charset_posix.h"
 #include "support/temp_dir.h"
 

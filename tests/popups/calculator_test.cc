@@ -34,6 +34,7 @@ class CalculatorTest : public testing::PopupTest {
  protected:
   CalculatorTest() {
     session_.settings.TerminalDir = "/term/";
+    t_.files.AddDirectory("/term/");
     FillScreen();
     console_.MoveCursor(7, 9);
   }

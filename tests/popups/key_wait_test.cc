@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_buffer.h"
+#include "fakes/scripted_console.h"
 
 namespace zul {
 namespace {
@@ -30,7 +30,7 @@ class KeyWaitTest : public ::testing::Test {
     return keys;
   }
 
-  ScreenBuffer console_;
+  ScriptedConsole console_;
   KeyState keys_;
 };
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/files_memory.h"
+#include "fakes/memory_file_system.h"
 
 namespace zul {
 namespace {
@@ -138,6 +138,7 @@ TEST(TapeFile, ReadsNoMoreThanTwentyTwoEntries) {
 
 TEST(TapeFile, LoadCreatesAMissingFileEmpty) {
   MemoryFileSystem files;
+  files.AddDirectory("/term/");
   EXPECT_EQ(LoadTapeFile(files, "/term/ZULCALC.TMP"), CalculatorState());
   EXPECT_TRUE(files.Exists("/term/ZULCALC.TMP"));
   EXPECT_EQ(files.Contents("/term/ZULCALC.TMP"), "");

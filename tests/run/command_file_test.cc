@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer_memory.h"
+#include "fakes/memory_printer.h"
 #include "run/print_run.h"
 #include "support/test_session.h"
 

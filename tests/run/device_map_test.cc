@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/files_memory.h"
+#include "fakes/memory_file_system.h"
 
 namespace zul {
 namespace {

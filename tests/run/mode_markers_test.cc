@@ -50,10 +50,10 @@ TEST(AttrCommand, KeepsTheSwitches) {
   ModeMarkers modes;
   AttrCommand("BXI", modes);
   AttrCommand("@UI", modes);
-  EXPECT_TRUE(modes.bold);
-  EXPECT_TRUE(modes.double_width);
-  EXPECT_TRUE(modes.underline);
-  EXPECT_FALSE(modes.italic);
+  EXPECT_TRUE(modes.on(PrinterStyle::kBold));
+  EXPECT_TRUE(modes.on(PrinterStyle::kDoubleWidth));
+  EXPECT_TRUE(modes.on(PrinterStyle::kUnderline));
+  EXPECT_FALSE(modes.on(PrinterStyle::kItalic));
 }
 
 TEST(RemoveFirstMarker, TakesOutOnlyTheFirstWholeMarker) {

@@ -26,18 +26,18 @@ class RecordingSink : public PageSink {
 // the page start is a prefix of nothing.
 PrinterProfile DotMatrix() {
   PrinterProfile p;
-  p[kPitch10] = "\x1bP";
-  p[kPitch12] = "\x1bM";
-  p[kPitch17] = "\x1bP\x0f";  // longer than pitch 10, which it starts with
-  p[kDoubleWidthOn] = "\x1bW1";
-  p[kDoubleWidthOff] = "\x1bW0";
-  p[kUnderlineOn] = "\x1b-1";
-  p[kUnderlineOff] = "\x1b-0";
-  p[kBoldOn] = "\x1b" "E";
-  p[kBoldOff] = "\x1b" "F";
-  p[kItalicOn] = "\x1b" "4";
-  p[kItalicOff] = "\x1b" "5";
-  p[kPageStart] = "\x1b@";
+  p[ProfileSlot::kPitch10] = "\x1bP";
+  p[ProfileSlot::kPitch12] = "\x1bM";
+  p[ProfileSlot::kPitch17] = "\x1bP\x0f";  // longer than pitch 10, which it starts with
+  p[ProfileSlot::kDoubleWidthOn] = "\x1bW1";
+  p[ProfileSlot::kDoubleWidthOff] = "\x1bW0";
+  p[ProfileSlot::kUnderlineOn] = "\x1b-1";
+  p[ProfileSlot::kUnderlineOff] = "\x1b-0";
+  p[ProfileSlot::kBoldOn] = "\x1b" "E";
+  p[ProfileSlot::kBoldOff] = "\x1b" "F";
+  p[ProfileSlot::kItalicOn] = "\x1b" "4";
+  p[ProfileSlot::kItalicOff] = "\x1b" "5";
+  p[ProfileSlot::kPageStart] = "\x1b@";
   return p;
 }
 
@@ -133,7 +133,7 @@ TEST(PageInterpreter, WithoutAProfileEverythingIsPitch10Text) {
 
 TEST(PageInterpreter, ZeroFilledSequencesOfADamagedProfileMatchZeroBytes) {
   PrinterProfile profile;
-  profile[kBoldOn] = std::string(2, '\0');
+  profile[ProfileSlot::kBoldOn] = std::string(2, '\0');
   EXPECT_EQ(Interpret(profile, std::string("a\0\0b\0c", 6)),
             (Events{"0 0 12 - 'a'", "0 12 12 B 'bc'", "--"}));
 }

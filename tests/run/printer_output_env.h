@@ -18,7 +18,7 @@ inline const std::string kReadableProfile =
     "04[10]04[12]04[17]04[W+]04[W-]04[U+]04[U-]04[B+]04[B-]04[I+]04[I-]04[PS]";
 
 // A session on in-memory platform doubles, with the terminal folder at kTerminalDir.
-struct PrinterOutputEnv : BasicTestSession<ScreenBuffer> {
+struct PrinterOutputEnv : BasicTestSession<ScriptedConsole> {
   PrinterOutputEnv() {
     files.AddDirectory(kTerminalDir);
     session.settings.TerminalDir = kTerminalDir;

@@ -182,6 +182,14 @@ TEST(PrinterOutput, FillsText) {
          o.PrintText(1, "a", 1);
        },
        "[PS]a\f\f\r\n"},
+      // A byte 0 of a pattern starts a marker: bold on stays on to the line end, the reset leaves
+      // the line's bold alone, and codes of no mode send nothing.
+      {"markers in a pattern",
+       [](PrinterOutput& o) {
+         o.SetFill(9, "\0\x1e\0\x11\0\x17\0\xff"s);
+         o.PrintText(1, "a", 1);
+       },
+       "[PS]a[B+][10][W-][B-][U-][I-][B-]\r\n"},
   });
 }
 

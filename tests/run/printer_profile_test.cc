@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/files_memory.h"
+#include "fakes/memory_file_system.h"
 
 namespace zul {
 namespace {
@@ -47,9 +47,9 @@ TEST(ParsePrinterProfile, ChoosesTheBlockOfTheDeviceCode) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.code);
     PrinterProfile profile = ParsePrinterProfile(kTwoBlocks, c.code);
-    EXPECT_EQ(profile[kBoldOn], c.bold_on);
-    EXPECT_EQ(profile[kPageStart], c.page_start);
-    EXPECT_EQ(profile[kPitch12], "p2");
+    EXPECT_EQ(profile[ProfileSlot::kBoldOn], c.bold_on);
+    EXPECT_EQ(profile[ProfileSlot::kPageStart], c.page_start);
+    EXPECT_EQ(profile[ProfileSlot::kPitch12], "p2");
   }
 }
 
@@ -59,11 +59,11 @@ TEST(ParsePrinterProfile, SkipsEveryEntryOfAnEarlierBlock) {
       "ZULPRT2 13hh01a01b01c01d01e01f01g01h01i01j01k01l03xyzHH"
       "01A01B01C01D01E01F01G01H01I01J01K01L03XYZ";
   PrinterProfile second = ParsePrinterProfile(file, '2');
-  EXPECT_EQ(second[kPitch10], "A");
-  EXPECT_EQ(second[kPageStart], "L");
+  EXPECT_EQ(second[ProfileSlot::kPitch10], "A");
+  EXPECT_EQ(second[ProfileSlot::kPageStart], "L");
   PrinterProfile first = ParsePrinterProfile(file, '1');
-  EXPECT_EQ(first[kPitch10], "a");
-  EXPECT_EQ(first[kPageStart], "l");
+  EXPECT_EQ(first[ProfileSlot::kPitch10], "a");
+  EXPECT_EQ(first[ProfileSlot::kPageStart], "l");
 }
 
 TEST(ParsePrinterProfile, ReadsBytesPastTheEndAsZero) {
@@ -97,8 +97,8 @@ TEST(ParsePrinterProfile, StopsAtTheFurthestReachableByte) {
   for (int i = 0; i < 9; ++i) file += block;
   file.replace(file.size() - 99 * 101 + 11 * 101 + 2, 3, "end");
   PrinterProfile profile = ParsePrinterProfile(file, '9');
-  EXPECT_EQ(profile[kPageStart].substr(0, 3), "end");
-  EXPECT_EQ(profile[kPageStart].size(), 99u);
+  EXPECT_EQ(profile[ProfileSlot::kPageStart].substr(0, 3), "end");
+  EXPECT_EQ(profile[ProfileSlot::kPageStart].size(), 99u);
   EXPECT_LE(10 + 8 * block.size() + 2 + 12 * entry.size(), kPrinterProfileReach);
 }
 
@@ -114,7 +114,7 @@ TEST(LoadPrinterProfile, ReadsTheFileIgnoringCase) {
   MemoryFileSystem files;
   files.AddDirectory("/term/");
   files.AddFile("/term/PRINTER.CFG", "02ab");
-  EXPECT_EQ(LoadPrinterProfile(files, "/term/Printer.cfg", '1')[kPitch10], "ab");
+  EXPECT_EQ(LoadPrinterProfile(files, "/term/Printer.cfg", '1')[ProfileSlot::kPitch10], "ab");
 }
 
 // Files that may be read but not written, as a shared terminal folder may hold them.
@@ -128,8 +128,8 @@ TEST(LoadPrinterProfile, ReadsAFileThatCannotBeWritten) {
   files.AddDirectory("/term/");
   files.AddFile("/term/Printer.cfg", "02ab03cde");
   PrinterProfile profile = LoadPrinterProfile(files, "/term/Printer.cfg", '1');
-  EXPECT_EQ(profile[kPitch10], "ab");
-  EXPECT_EQ(profile[kPitch12], "cde");
+  EXPECT_EQ(profile[ProfileSlot::kPitch10], "ab");
+  EXPECT_EQ(profile[ProfileSlot::kPitch12], "cde");
 }
 
 TEST(ResetSequence, RunsTheFiveResetSequencesTogether) {

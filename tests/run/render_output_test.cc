@@ -26,18 +26,18 @@ const std::string kReference = std::string(ZUL_TEST_DATA) + "/run/render/golden-
 
 PrinterProfile DotMatrix() {
   PrinterProfile p;
-  p[kPitch10] = "\x12\x1bP";
-  p[kPitch12] = "\x12\x1bM";
-  p[kPitch17] = "\x1bP\x0f";
-  p[kDoubleWidthOn] = "\x1bW\x01";
-  p[kDoubleWidthOff] = std::string("\x1bW\0", 3);
-  p[kUnderlineOn] = "\x1b-\x01";
-  p[kUnderlineOff] = std::string("\x1b-\0", 3);
-  p[kBoldOn] = "\x1b" "E";
-  p[kBoldOff] = "\x1b" "F";
-  p[kItalicOn] = "\x1b" "4";
-  p[kItalicOff] = "\x1b" "5";
-  p[kPageStart] = "\x1b" "2";
+  p[ProfileSlot::kPitch10] = "\x12\x1bP";
+  p[ProfileSlot::kPitch12] = "\x12\x1bM";
+  p[ProfileSlot::kPitch17] = "\x1bP\x0f";
+  p[ProfileSlot::kDoubleWidthOn] = "\x1bW\x01";
+  p[ProfileSlot::kDoubleWidthOff] = std::string("\x1bW\0", 3);
+  p[ProfileSlot::kUnderlineOn] = "\x1b-\x01";
+  p[ProfileSlot::kUnderlineOff] = std::string("\x1b-\0", 3);
+  p[ProfileSlot::kBoldOn] = "\x1b" "E";
+  p[ProfileSlot::kBoldOff] = "\x1b" "F";
+  p[ProfileSlot::kItalicOn] = "\x1b" "4";
+  p[ProfileSlot::kItalicOff] = "\x1b" "5";
+  p[ProfileSlot::kPageStart] = "\x1b" "2";
   return p;
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/fault.h"
-#include "platform/files_memory.h"
+#include "fakes/memory_file_system.h"
 
 namespace zul {
 namespace {
@@ -156,9 +156,9 @@ TEST(ReadRenderProfile, ReadsWithoutCreatingAndOnlyForAPrinterKey) {
   MemoryFileSystem files;
   const std::string single = "02\x1bP";
   files.AddFile("/t/Printer.cfg", single);
-  EXPECT_EQ(ReadRenderProfile(files, "/t/Printer.cfg", '1')[kPitch10], "\x1bP");
-  EXPECT_EQ(ReadRenderProfile(files, "/t/Printer.cfg", '0')[kPitch10], "");
-  EXPECT_EQ(ReadRenderProfile(files, "/u/Printer.cfg", '1')[kPitch10], "");
+  EXPECT_EQ(ReadRenderProfile(files, "/t/Printer.cfg", '1')[ProfileSlot::kPitch10], "\x1bP");
+  EXPECT_EQ(ReadRenderProfile(files, "/t/Printer.cfg", '0')[ProfileSlot::kPitch10], "");
+  EXPECT_EQ(ReadRenderProfile(files, "/u/Printer.cfg", '1')[ProfileSlot::kPitch10], "");
   std::string missing;
   EXPECT_FALSE(files.ReadAll("/u/Printer.cfg", &missing));
 }

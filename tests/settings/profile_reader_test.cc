@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/files_memory.h"
+#include "fakes/memory_file_system.h"
 #include "platform/files_posix.h"
 #include "support/temp_dir.h"
 

@@ -5,7 +5,8 @@
 #include <map>
 #include <string>
 
-#include "platform/files_memory.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
 
 namespace zul {
 namespace {

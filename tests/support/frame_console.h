@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "console/screen_buffer.h"
+#include "fakes/scripted_console.h"
 
 namespace zul::testing {
 
 // A screen model that keeps the screen as it stood at every read of the keyboard, cells and
 // attributes: what the user saw while each key was awaited.
-class FrameConsole : public ScreenBuffer {
+class FrameConsole : public ScriptedConsole {
  public:
   struct Frame {
     std::vector<std::string> rows;        // 25 rows of 80 characters
@@ -24,7 +24,7 @@ class FrameConsole : public ScreenBuffer {
 
   std::string ReadKey() override {
     frames.push_back(Now());
-    return ScreenBuffer::ReadKey();
+    return ScriptedConsole::ReadKey();
   }
 
   Frame Now() const {

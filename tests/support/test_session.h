@@ -5,19 +5,22 @@
 #include <string_view>
 #include <vector>
 
+#include "fakes/manual_clock.h"
+#include "fakes/memory_environment.h"
+#include "fakes/memory_file_system.h"
+#include "fakes/memory_printer.h"
+#include "fakes/recording_process_runner.h"
+#include "fakes/scripted_console.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "platform/files_memory.h"
-#include "platform/printer_memory.h"
 #include "platform/process.h"
-#include "console/screen_buffer.h"
 #include "run/session.h"
 #include "settings/session_settings.h"
 
 namespace zul::testing {
 
 // A screen model that also keeps the messages reported to the user.
-class RecordingScreen : public ScreenBuffer {
+class RecordingScreen : public ScriptedConsole {
  public:
   void ReportMessage(std::string_view text) override { reports.emplace_back(text); }
   std::vector<std::string> reports;
@@ -31,7 +34,7 @@ class SnapshotConsole : public RecordingScreen {
     if (rows_.empty()) {
       for (int row = 1; row <= kRows; ++row) rows_.push_back(RowText(row));
     }
-    return ScreenBuffer::ReadKey();
+    return ScriptedConsole::ReadKey();
   }
   const std::vector<std::string>& rows() const { return rows_; }
 
@@ -40,7 +43,8 @@ class SnapshotConsole : public RecordingScreen {
 };
 
 // A session on in-memory platform doubles and a 25 x 80 screen model, with the default palette.
-// Files go to `other_files` when given, else to the in-memory `files`.
+// Files go to `other_files` when given, else to the in-memory `files`, where the temporary
+// folder exists.
 template <typename ConsoleType = RecordingScreen>
 struct BasicTestSession {
   explicit BasicTestSession(FileSystem* other_files = nullptr,
@@ -48,6 +52,7 @@ struct BasicTestSession {
       : session({env, other_files ? *other_files : files, processes, clock, console, printers}) {
     session.settings.Palette = ParsePalette(kDefaultPalette);
     session.settings.TempDir = std::move(temp_dir);
+    files.AddDirectory(session.settings.TempDir);
   }
 
   std::string WindowFile() const { return session.settings.TempDir + "WinPush.tmp"; }

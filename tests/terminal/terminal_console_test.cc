@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/manual_clock.h"
 #include "platform/charset_posix.h"
 #include "platform/clock.h"
 #include "platform/terminal_console_posix.h"

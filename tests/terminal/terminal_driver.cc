@@ -20,17 +20,17 @@
 #include <memory>
 #include <string>
 
+#include "fakes/memory_printer.h"
 #include "platform/clock.h"
 #include "platform/console_factory_posix.h"
 #include "platform/console_process_runner.h"
 #include "platform/environment_posix.h"
 #include "platform/files_posix.h"
-#include "platform/printer_memory.h"
 #include "platform/process_posix.h"
+#include "run/session.h"
 #include "screen/colour_scheme.h"
 #include "screen/message_box.h"
 #include "screen/window_stack.h"
-#include "run/session.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#ifndef ZUL_PLATFORM_PRINTER_MEMORY_H_
-#define ZUL_PLATFORM_PRINTER_MEMORY_H_
+#ifndef ZUL_TESTS_FAKES_MEMORY_PRINTER_H_
+#define ZUL_TESTS_FAKES_MEMORY_PRINTER_H_
 
 #include <memory>
 #include <string>
@@ -95,4 +95,4 @@ class MemoryPrinterDevices : public PrinterDevices {
 
 }  // namespace zul
 
-#endif  // ZUL_PLATFORM_PRINTER_MEMORY_H_
+#endif  // ZUL_TESTS_FAKES_MEMORY_PRINTER_H_

@@ -1,4 +1,4 @@
-#include "platform/printer_memory.h"
+#include "fakes/memory_printer.h"
 
 namespace zul {
 

@@ -1,0 +1,162 @@
+#include "fakes/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/fault.h"
+#include "platform/source_text_file.h"
+#include "util/ascii_text.h"
+
+namespace zul {
+namespace {
+
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string data) : data_(std::move(data)) {}
+  size_t Read(char* buffer, size_t size) override {
+    size_t n = std::min(size, data_.size() - pos_);
+    std::memcpy(buffer, data_.data() + pos_, n);
+    pos_ += n;
+    return n;
+  }
+
+ private:
+  std::string data_;
+  size_t pos_ = 0;
+};
+
+class MemoryBinaryFile : public BinaryFile {
+ public:
+  explicit MemoryBinaryFile(std::shared_ptr<std::string> data) : data_(std::move(data)) {}
+  int64_t Size() override { return static_cast<int64_t>(data_->size()); }
+  size_t ReadAt(int64_t position, char* buffer, size_t size) override {
+    if (position < 0 || static_cast<size_t>(position) >= data_->size()) return 0;
+    size_t n = std::min(size, data_->size() - static_cast<size_t>(position));
+    std::memcpy(buffer, data_->data() + position, n);
+    return n;
+  }
+  int WriteAt(int64_t position, std::string_view bytes) override {
+    if (position < 0) return fault::kPathAccess;
+    size_t end = static_cast<size_t>(position) + bytes.size();
+    if (data_->size() < end) data_->resize(end, '\0');
+    data_->replace(static_cast<size_t>(position), bytes.size(), bytes);
+    return fault::kNone;
+  }
+
+ private:
+  std::shared_ptr<std::string> data_;
+};
+
+// The folder part of `path` with its final "/", or "" for a bare name.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string WithoutFinalSlashes(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+}  // namespace
+
+void MemoryFileSystem::AddFile(const std::string& path, std::string contents) {
+  const std::string folder = FolderOf(path);
+  if (!folder.empty()) AddDirectory(folder);
+  files_[path] = std::make_shared<std::string>(std::move(contents));
+}
+
+void MemoryFileSystem::AddDirectory(const std::string& path) {
+  std::string folder = WithoutFinalSlashes(path);
+  while (!folder.empty() && folder != "/" && directories_.insert(folder).second) {
+    folder = WithoutFinalSlashes(FolderOf(folder));
+  }
+}
+
+bool MemoryFileSystem::IsDirectory(const std::string& path) {
+  const std::string folder = WithoutFinalSlashes(path);
+  return folder == "/" || directories_.count(folder) > 0;
+}
+
+std::string MemoryFileSystem::Resolve(const std::string& path) {
+  if (path.empty() || files_.count(path) || IsDirectory(path)) return path;
+  const std::string folder = FolderOf(path);
+  const std::string name = path.substr(folder.size());
+  if (name.empty()) return path;
+  auto entry_of = [&](const std::string& existing) -> std::string {
+    if (existing.size() != path.size() || existing.compare(0, folder.size(), folder) != 0) {
+      return {};
+    }
+    return EqualIgnoringAsciiCase(std::string_view(existing).substr(folder.size()), name)
+               ? existing
+               : std::string();
+  };
+  for (const auto& entry : files_) {
+    if (std::string found = entry_of(entry.first); !found.empty()) return found;
+  }
+  for (const std::string& directory : directories_) {
+    if (std::string found = entry_of(directory); !found.empty()) return found;
+  }
+  return path;
+}
+
+std::shared_ptr<std::string> MemoryFileSystem::Create(const std::string& path) {
+  auto it = files_.find(path);
+  if (it != files_.end()) return it->second;
+  const std::string folder = FolderOf(path);
+  if (!folder.empty() && !IsDirectory(folder)) return nullptr;
+  if (IsDirectory(path)) return nullptr;
+  return files_[path] = std::make_shared<std::string>();
+}
+
+std::unique_ptr<TextFile> MemoryFileSystem::OpenText(const std::string& path) {
+  auto it = files_.find(Resolve(path));
+  if (it == files_.end()) return nullptr;
+  return std::make_unique<SourceTextFile>(std::make_unique<StringSource>(*it->second));
+}
+
+std::unique_ptr<ByteSource> MemoryFileSystem::OpenBytes(const std::string& path) {
+  auto it = files_.find(Resolve(path));
+  if (it == files_.end()) return nullptr;
+  return std::make_unique<StringSource>(*it->second);
+}
+
+std::unique_ptr<BinaryFile> MemoryFileSystem::OpenBinary(const std::string& path) {
+  std::shared_ptr<std::string> file = Create(Resolve(path));
+  if (!file) return nullptr;
+  return std::make_unique<MemoryBinaryFile>(std::move(file));
+}
+
+bool MemoryFileSystem::ReadPrefix(const std::string& path, size_t max_bytes,
+                                  std::string* contents) {
+  auto it = files_.find(Resolve(path));
+  if (it == files_.end()) {
+    contents->clear();
+    return false;
+  }
+  *contents = it->second->substr(0, max_bytes);
+  return true;
+}
+
+int MemoryFileSystem::WriteAll(const std::string& path, std::string_view contents) {
+  const std::string resolved = Resolve(path);
+  if (IsDirectory(resolved)) return fault::kPathAccess;
+  std::shared_ptr<std::string> file = Create(resolved);
+  if (!file) return fault::kFileNotFound;  // as the system reports a missing folder
+  file->assign(contents);
+  return fault::kNone;
+}
+
+int MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view contents) {
+  const std::string resolved = Resolve(path);
+  if (IsDirectory(resolved)) return fault::kPathAccess;
+  if (!Create(resolved)) return fault::kFileNotFound;
+  // A new file under the old name: binary files open on the old one keep its bytes.
+  files_[resolved] = std::make_shared<std::string>(contents);
+  return fault::kNone;
+}
+
+bool MemoryFileSystem::Remove(const std::string& path) { return files_.erase(Resolve(path)) > 0; }
+
+}  // namespace zul

@@ -1,0 +1,77 @@
+#ifndef ZUL_TESTS_FAKES_SCRIPTED_CONSOLE_H_
+#define ZUL_TESTS_FAKES_SCRIPTED_CONSOLE_H_
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/console.h"
+#include "console/screen_buffer.h"
+
+namespace zul {
+
+// A console on the 25 x 80 screen model whose input comes from a queue that tests fill.
+class ScriptedConsole : public Console, public ScreenBuffer {
+ public:
+  int Rows() const override { return kRows; }
+  int Columns() const override { return kColumns; }
+  void SetColour(int foreground, int background) override {
+    ScreenBuffer::SetColour(foreground, background);
+  }
+  void MoveCursor(int row, int column) override { ScreenBuffer::MoveCursor(row, column); }
+  int CursorRow() const override { return ScreenBuffer::CursorRow(); }
+  int CursorColumn() const override { return ScreenBuffer::CursorColumn(); }
+  void WriteText(std::string_view text) override { ScreenBuffer::WriteText(text); }
+  void WriteBlanks(int count) override { ScreenBuffer::WriteBlanks(count); }
+  uint8_t CharAt(int row, int column) const override { return ScreenBuffer::CharAt(row, column); }
+  uint8_t AttrAt(int row, int column) const override { return ScreenBuffer::AttrAt(row, column); }
+  void ShowCursor(bool on) override { ScreenBuffer::ShowCursor(on); }
+
+  std::string ReadKey() override;
+  bool WaitForInput(int timeout_millis) override;
+  ModifierState Modifiers() const override { return modifiers_; }
+  bool MousePresent() const override { return mouse_present_; }
+  void SetMouseReporting(bool on) override { mouse_reporting_ = on; }
+  int MouseRow() const override { return mouse_row_; }
+  int MouseColumn() const override { return mouse_column_; }
+  void Alert() override { ++alerts_; }
+  bool InputEnded() const override { return inputs_.empty() && esc_when_exhausted_; }
+  int VisibleColumns() const override { return visible_columns_; }
+
+  struct ScriptedInput {
+    std::string key;  // may be empty: a read that finds nothing
+    ModifierState modifiers;
+    int mouse_row = 0;
+    int mouse_column = 0;
+  };
+  void QueueInput(ScriptedInput input) { inputs_.push_back(std::move(input)); }
+  void QueueKeys(std::string_view bytes);  // one plain key per byte
+  bool InputPending() const { return !inputs_.empty(); }
+  void SetMousePresent(bool present) { mouse_present_ = present; }
+  // When the queue is used up, reads give Esc (the default), so no key wait can hang a test;
+  // with false they give nothing.
+  void SetEscWhenExhausted(bool on) { esc_when_exhausted_ = on; }
+  bool mouse_reporting() const { return mouse_reporting_; }
+  int alerts() const { return alerts_; }
+  void SetModifiers(ModifierState modifiers) { modifiers_ = modifiers; }
+  void SetMousePosition(int row, int column) { mouse_row_ = row, mouse_column_ = column; }
+  // As on a terminal narrower than the screen.
+  void SetVisibleColumns(int columns) { visible_columns_ = columns; }
+
+ private:
+  std::deque<ScriptedInput> inputs_;
+  ModifierState modifiers_;
+  bool mouse_present_ = false;
+  bool mouse_reporting_ = false;
+  int mouse_row_ = 0;
+  int mouse_column_ = 0;
+  int alerts_ = 0;
+  bool esc_when_exhausted_ = true;
+  int visible_columns_ = kColumns;
+};
+
+}  // namespace zul
+
+#endif  // ZUL_TESTS_FAKES_SCRIPTED_CONSOLE_H_
