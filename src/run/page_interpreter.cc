@@ -7,10 +7,6 @@ constexpr char kCarriageReturn = '\r';
 constexpr char kLineFeed = '\n';
 constexpr char kFormFeed = '\f';
 
-// Units per character at each pitch: 10, 12 and 120/7 characters per inch.
-constexpr int kPitch10Advance = kUnitsPerInch / 10;
-constexpr int kPitch12Advance = kUnitsPerInch / 12;
-constexpr int kPitch17Advance = 7;
 // Nothing is drawn this far right of the left edge: no sheet is that wide, and a stream without
 // line ends must not grow a run without bound.
 constexpr int kRightLimit = 20 * kUnitsPerInch;
@@ -104,14 +100,9 @@ void PageInterpreter::ApplySlot(ProfileSlot slot) {
   FlushRun();
   const PrinterMode& mode = ModeOfSlot(slot);
   switch (mode.style) {
-    case PrinterStyle::kPitch10:
-      advance_ = kPitch10Advance;
-      break;
-    case PrinterStyle::kPitch12:
-      advance_ = kPitch12Advance;
-      break;
-    case PrinterStyle::kPitch17:
-      advance_ = kPitch17Advance;
+    case PrinterStyle::kPitch:
+      // Whole units per character: pitch 17, which is 120/7 characters per inch, gives 7.
+      advance_ = kUnitsPerInch / mode.pitch;
       break;
     case PrinterStyle::kDoubleWidth:
       double_width_ = mode.on;

@@ -19,6 +19,8 @@ constexpr bool MarkersDistinct() {
   for (size_t row = 0; row < std::size(kPrinterModes); ++row) {
     const PrinterMode& mode = kPrinterModes[row];
     if ((mode.marker == 0) != (mode.kind == ModeKind::kPage)) return false;
+    if ((mode.pitch != 0) != (mode.style == PrinterStyle::kPitch)) return false;
+    if ((mode.style == PrinterStyle::kPitch) != (mode.kind == ModeKind::kPitch)) return false;
     if (mode.marker == kResetMarker || mode.letter == kResetLetter) return false;
     for (size_t other = row + 1; other < std::size(kPrinterModes); ++other) {
       if (mode.marker != 0 && kPrinterModes[other].marker == mode.marker) return false;
@@ -31,12 +33,13 @@ constexpr bool MarkersDistinct() {
   return true;
 }
 
-// A switch has an on and an off mode under one letter, the on mode first; a pitch is one mode of
-// its own. (Rows are compared by index: the sanitizer build cannot compare pointers here.)
+// A switch has an on and an off mode under one letter, the on mode first; a pitch is only on. (Rows
+// are compared by index: the sanitizer build cannot compare pointers here.)
 constexpr bool SwitchesPaired() {
   for (size_t row = 0; row < std::size(kPrinterModes); ++row) {
     const PrinterMode& mode = kPrinterModes[row];
     bool is_switch = mode.kind == ModeKind::kWidth || mode.kind == ModeKind::kStyle;
+    if (!is_switch && !mode.on) return false;
     int partners = 0;
     for (size_t other = 0; other < std::size(kPrinterModes); ++other) {
       const PrinterMode& partner = kPrinterModes[other];
@@ -60,7 +63,8 @@ constexpr bool ResetsToTheStart() {
       return false;
     }
   }
-  return pitches == 1 && ModeOfSlot(ProfileSlot::kPitch10).resets;
+  return pitches == 1 && ModeOfSlot(ProfileSlot::kPitch10).resets &&
+         ModeOfSlot(ProfileSlot::kPitch10).pitch == 10;
 }
 
 static_assert(EverySlotOnce());

@@ -24,24 +24,13 @@ enum class ProfileSlot : uint8_t {
   kItalicOff,
   kPageStart,
 };
-inline constexpr size_t kProfileSlots = 12;
-
 constexpr size_t SlotIndex(ProfileSlot slot) { return static_cast<size_t>(slot); }
+inline constexpr size_t kProfileSlots = SlotIndex(ProfileSlot::kPageStart) + 1;
 
 // What a control sequence changes on paper.
-enum class PrinterStyle : uint8_t {
-  kPitch10,
-  kPitch12,
-  kPitch17,
-  kDoubleWidth,
-  kBold,
-  kUnderline,
-  kItalic,
-  kPageStart,
-};
-inline constexpr size_t kPrinterStyles = 8;
-
+enum class PrinterStyle : uint8_t { kPitch, kDoubleWidth, kBold, kUnderline, kItalic, kPageStart };
 constexpr size_t StyleIndex(PrinterStyle style) { return static_cast<size_t>(style); }
+inline constexpr size_t kPrinterStyles = StyleIndex(PrinterStyle::kPageStart) + 1;
 
 // How the marker of a mode is kept between attribute commands (ModeMarkers).
 enum class ModeKind : uint8_t {
@@ -59,7 +48,8 @@ struct PrinterMode {
   uint8_t marker;         // the code after a byte 0 in a printed line; 0 for none
   char letter;            // the attribute command letter that asks for it; 0 for none
   PrinterStyle style;
-  bool on;  // switches its style on (a pitch is always on)
+  uint8_t pitch;  // characters per inch of a pitch (17 stands for 120/7); 0 for the rest
+  bool on;        // switches its style on (a pitch is always on)
   ModeKind kind;
   bool resets;  // one of the sequences the reset marker stands for
 };
@@ -68,19 +58,19 @@ struct PrinterMode {
 // a line send their sequences.
 inline constexpr PrinterMode kPrinterModes[] = {
     // clang-format off
-    // slot                         name              marker letter style                       on     kind               resets
-    {ProfileSlot::kPitch10,        "Pitch10",        18,    'N',   PrinterStyle::kPitch10,     true,  ModeKind::kPitch, true},
-    {ProfileSlot::kPitch12,        "Pitch12",        19,    'E',   PrinterStyle::kPitch12,     true,  ModeKind::kPitch, false},
-    {ProfileSlot::kPitch17,        "Pitch17",        20,    'Q',   PrinterStyle::kPitch17,     true,  ModeKind::kPitch, false},
-    {ProfileSlot::kDoubleWidthOn,  "DoubleWidthOn",  21,    'X',   PrinterStyle::kDoubleWidth, true,  ModeKind::kWidth, false},
-    {ProfileSlot::kDoubleWidthOff, "DoubleWidthOff", 22,    'X',   PrinterStyle::kDoubleWidth, false, ModeKind::kWidth, true},
-    {ProfileSlot::kBoldOn,         "BoldOn",         30,    'B',   PrinterStyle::kBold,        true,  ModeKind::kStyle, false},
-    {ProfileSlot::kBoldOff,        "BoldOff",        28,    'B',   PrinterStyle::kBold,        false, ModeKind::kStyle, true},
-    {ProfileSlot::kUnderlineOn,    "UnderlineOn",    31,    'U',   PrinterStyle::kUnderline,   true,  ModeKind::kStyle, false},
-    {ProfileSlot::kUnderlineOff,   "UnderlineOff",   29,    'U',   PrinterStyle::kUnderline,   false, ModeKind::kStyle, true},
-    {ProfileSlot::kItalicOn,       "ItalicOn",       16,    'I',   PrinterStyle::kItalic,      true,  ModeKind::kStyle, false},
-    {ProfileSlot::kItalicOff,      "ItalicOff",      15,    'I',   PrinterStyle::kItalic,      false, ModeKind::kStyle, true},
-    {ProfileSlot::kPageStart,      "PageStart",      0,     0,     PrinterStyle::kPageStart,   true,  ModeKind::kPage,  false},
+    // slot                         name              marker letter style                    pitch on     kind              resets
+    {ProfileSlot::kPitch10,        "Pitch10",        18,    'N',   PrinterStyle::kPitch,       10, true,  ModeKind::kPitch, true},
+    {ProfileSlot::kPitch12,        "Pitch12",        19,    'E',   PrinterStyle::kPitch,       12, true,  ModeKind::kPitch, false},
+    {ProfileSlot::kPitch17,        "Pitch17",        20,    'Q',   PrinterStyle::kPitch,       17, true,  ModeKind::kPitch, false},
+    {ProfileSlot::kDoubleWidthOn,  "DoubleWidthOn",  21,    'X',   PrinterStyle::kDoubleWidth,  0, true,  ModeKind::kWidth, false},
+    {ProfileSlot::kDoubleWidthOff, "DoubleWidthOff", 22,    'X',   PrinterStyle::kDoubleWidth,  0, false, ModeKind::kWidth, true},
+    {ProfileSlot::kBoldOn,         "BoldOn",         30,    'B',   PrinterStyle::kBold,         0, true,  ModeKind::kStyle, false},
+    {ProfileSlot::kBoldOff,        "BoldOff",        28,    'B',   PrinterStyle::kBold,         0, false, ModeKind::kStyle, true},
+    {ProfileSlot::kUnderlineOn,    "UnderlineOn",    31,    'U',   PrinterStyle::kUnderline,    0, true,  ModeKind::kStyle, false},
+    {ProfileSlot::kUnderlineOff,   "UnderlineOff",   29,    'U',   PrinterStyle::kUnderline,    0, false, ModeKind::kStyle, true},
+    {ProfileSlot::kItalicOn,       "ItalicOn",       16,    'I',   PrinterStyle::kItalic,       0, true,  ModeKind::kStyle, false},
+    {ProfileSlot::kItalicOff,      "ItalicOff",      15,    'I',   PrinterStyle::kItalic,       0, false, ModeKind::kStyle, true},
+    {ProfileSlot::kPageStart,      "PageStart",       0,     0,    PrinterStyle::kPageStart,    0, true,  ModeKind::kPage,  false},
     // clang-format on
 };
 

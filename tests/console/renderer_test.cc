@@ -11,7 +11,9 @@ namespace {
 
 std::array<std::string, 256> TestGlyphs() {
   std::array<std::string, 256> glyphs;
-  for (int b = 0; b < 256; ++b) glyphs[b] = (b >= 32 && b < 127) ? std::string(1, b) : "?";
+  for (size_t b = 0; b < 256; ++b) {
+    glyphs[b] = (b >= 32 && b < 127) ? std::string(1, static_cast<char>(b)) : "?";
+  }
   glyphs[135] = "\xc3\xa7";
   glyphs[205] = "\xe2\x95\x90";
   return glyphs;

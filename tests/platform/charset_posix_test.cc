@@ -35,7 +35,7 @@ TEST(BuildTerminalCharset, Utf8ShowsEveryByteAndReadsCharactersBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.byte);
-    EXPECT_EQ(charset.glyphs[c.byte], c.glyph);
+    EXPECT_EQ(charset.glyphs[static_cast<size_t>(c.byte)], c.glyph);
   }
   EXPECT_EQ(charset.from_unicode.at(0xE7), 135);
   EXPECT_EQ(charset.from_unicode.at(0xC7), 128);
@@ -57,7 +57,7 @@ TEST(BuildTerminalCharset, Latin1UsesStandInsForBoxDrawing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.byte);
-    EXPECT_EQ(charset.glyphs[c.byte], c.glyph);
+    EXPECT_EQ(charset.glyphs[static_cast<size_t>(c.byte)], c.glyph);
   }
   EXPECT_EQ(charset.from_byte.at(0xE7), 135);
   EXPECT_EQ(charset.from_byte.at(0xF1), 164);
@@ -71,7 +71,7 @@ TEST(BuildTerminalCharset, NoGlyphIsAControlCode) {
     const TerminalCharset charset = BuildTerminalCharset(codeset);
     for (int b = 0; b < 256; ++b) {
       SCOPED_TRACE(b);
-      const std::string& glyph = charset.glyphs[b];
+      const std::string& glyph = charset.glyphs[static_cast<size_t>(b)];
       ASSERT_FALSE(glyph.empty());
       for (char ch : glyph) {
         const auto byte = static_cast<unsigned char>(ch);

@@ -287,8 +287,8 @@ TEST_P(FileSystemContract, AFolderIsNotWrittenAsAFile) {
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, FileSystemContract,
                          ::testing::Values(Kind::kPosix, Kind::kMemory),
-                         [](const ::testing::TestParamInfo<Kind>& info) {
-                           return info.param == Kind::kPosix ? "Posix" : "Memory";
+                         [](const ::testing::TestParamInfo<Kind>& param) {
+                           return param.param == Kind::kPosix ? "Posix" : "Memory";
                          });
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST(LineReader, EndsLinesAtCrCrLfAndLf) {
       {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
   };
   for (const Case& c : kCases) {
-    for (size_t piece : {1, 2, 3, 1000}) {
+    for (size_t piece : {1u, 2u, 3u, 1000u}) {
       SCOPED_TRACE(::testing::PrintToString(c.data) + " in pieces of " + std::to_string(piece));
       EXPECT_EQ(Lines(c.data, piece), c.lines);
     }
@@ -73,11 +73,11 @@ TEST(LineReader, FindsLineEndsAtEveryPosition) {
     std::string data;
     std::vector<std::string> expected;
     for (size_t length = 0; length < 40; ++length) {
-      expected.push_back(std::string(length, 'a' + length % 26));
+      expected.push_back(std::string(length, static_cast<char>('a' + length % 26)));
       data += expected.back() + end;
     }
     for (LineReader::Reads reads : {LineReader::Reads::kGrowing, LineReader::Reads::kLargeBlocks}) {
-      for (size_t piece : {7, 1000}) {
+      for (size_t piece : {7u, 1000u}) {
         SCOPED_TRACE(::testing::PrintToString(end) + " in pieces of " + std::to_string(piece));
         EXPECT_EQ(Lines(data, piece, reads), expected);
       }

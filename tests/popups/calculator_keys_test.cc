@@ -31,7 +31,7 @@ Pressed Press(const std::string& keys, CalculatorState state = CalculatorState()
 // The newest `count` tape entries as "value op" texts, oldest first.
 std::vector<std::string> Tape(const CalculatorState& state, int count) {
   std::vector<std::string> lines;
-  for (int i = kTapeEntries - count; i < kTapeEntries; ++i) {
+  for (size_t i = static_cast<size_t>(kTapeEntries - count); i < kTapeEntries; ++i) {
     char text[64];
     std::snprintf(text, sizeof text, "%.15g %c", state.tape[i].value, state.tape[i].op);
     lines.push_back(text);

@@ -288,20 +288,20 @@ TEST(PrinterOutput, ReadsTheProfileOfTheDeviceCode) {
       "ZULPRT 212"
       "h102p102p202p302w102w202u102u202B102b102i102i202S1"
       "h202p102p202p302w102w202u102u202B202b202i102i203S2!";
-  struct Case {
+  struct ProfileCase {
     std::string setting;
     bool file_present;
     std::string expected;
     bool file_after;
   };
-  const Case kCases[] = {
+  const ProfileCase kCases[] = {
       {"0", false, "x\r\n", false},     {"", false, "x\r\n", false},
       {"A", false, "x\r\n", false},     {"1", false, "x\r\n", true},
       {"i", true, "S1B1xb1\r\n", true}, {"1", true, "S1B1xb1\r\n", true},
       {"3", true, "S1B1xb1\r\n", true}, {"2", true, "S2!B2xb2\r\n", true},
       {"0", true, "x\r\n", true},
   };
-  for (const Case& c : kCases) {
+  for (const ProfileCase& c : kCases) {
     SCOPED_TRACE(c.setting + (c.file_present ? " with file" : " without file"));
     PrinterOutputEnv env;
     if (c.file_present) env.files.AddFile(kProfilePath, two_blocks);

@@ -26,7 +26,7 @@ TEST(ParsePalette, ReadsFourDigitsPerEntry) {
   EXPECT_EQ(palette[4].background, 7);
   ColourPalette shortText = ParsePalette("1500");
   EXPECT_EQ(shortText[0].foreground, 15);
-  for (int i = 1; i < 5; ++i) {
+  for (size_t i = 1; i < 5; ++i) {
     EXPECT_EQ(shortText[i].foreground, 0);
     EXPECT_EQ(shortText[i].background, 0);
   }

@@ -211,7 +211,9 @@ void ExpectRowsAfterTheRun(const PtySession& session, int left, int right) {
     const int row = 21 + i;
     SCOPED_TRACE("row " + std::to_string(row));
     std::string expected = kEarlierRows[i];
-    if (row <= 23) expected.replace(left - 1, right - left + 1, right - left + 1, ' ');
+    const auto from = static_cast<size_t>(left - 1);
+    const auto width = static_cast<size_t>(right - left + 1);
+    if (row <= 23) expected.replace(from, width, width, ' ');
     if (row >= 23) expected.replace(33, 15, 15, ' ');
     EXPECT_EQ(session.RowText(row, 1, static_cast<int>(expected.size())), expected);
     for (int column = 1; column <= 80; ++column) {

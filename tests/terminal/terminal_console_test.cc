@@ -64,7 +64,7 @@ Screen Snapshot(const PtySession& session) {
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const VTermScreenCell cell = session.Cell(row, column);
-      screen[row - 1][column - 1] = {session.CellText(row, column),
+      screen[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = {session.CellText(row, column),
                                      ColourName(cell.fg) + "/" + ColourName(cell.bg)};
     }
   }
@@ -86,8 +86,10 @@ void ExpectSameScreen(const PtySession& session, const Screen& before,
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       if (changed.Holds(row, column)) continue;
-      const Shown& was = before[row - 1][column - 1];
-      const Shown& is = now[row - 1][column - 1];
+      const auto r = static_cast<size_t>(row - 1);
+      const auto c = static_cast<size_t>(column - 1);
+      const Shown& was = before[r][c];
+      const Shown& is = now[r][c];
       if (was == is || ++differences > 5) continue;
       ADD_FAILURE() << "cell " << row << "," << column << ": \"" << is.text << "\" " << is.colours
                     << ", was \"" << was.text << "\" " << was.colours;
