@@ -55,15 +55,17 @@ int main(int argc, char** argv) {
 
   SetPrinter(folder, "printer.prn");
   RunHeadless({ZULPRINT_BIN}, folder, "/dev/null", "/dev/null");
-  std::printf("printer stream: %.1f MB\n", std::filesystem::file_size(folder + "/printer.prn") / 1e6);
+  std::printf("printer stream: %.1f MB\n",
+              std::filesystem::file_size(folder + "/printer.prn") / 1e6);
 
   SetPrinter(folder, "pdf:listing.pdf");
-  Timing print = Best([&] { return RunHeadless({ZULPRINT_BIN}, folder, "/dev/null", "/dev/null"); });
+  Timing print =
+      Best([&] { return RunHeadless({ZULPRINT_BIN}, folder, "/dev/null", "/dev/null"); });
   Report("zulprint to pdf:", print, pages, folder + "/listing.pdf");
   Timing view = Best([&] {
-    return RunHeadless({ZULPRINT_VIEW_BIN, "printer.prn", "--profile", "Printer.cfg", "-o",
-                        "view.pdf"},
-                       folder, "/dev/null", "/dev/null");
+    return RunHeadless(
+        {ZULPRINT_VIEW_BIN, "printer.prn", "--profile", "Printer.cfg", "-o", "view.pdf"}, folder,
+        "/dev/null", "/dev/null");
   });
   Report("zulprint-view to PDF", view, pages, folder + "/view.pdf");
   std::printf("\ntargets: at least 1000 pages/s, peak memory under 64 MB\n");

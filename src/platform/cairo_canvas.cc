@@ -80,8 +80,8 @@ class CairoCanvas final : public PageCanvas {
  public:
   CairoCanvas(PageFormat format, Paper paper) : format_(format), sheet_(SheetOf(paper)) {
     if (format_ == PageFormat::kPdf) {
-      surface_ = cairo_pdf_surface_create_for_stream(AppendTo, &output_, sheet_.width,
-                                                     sheet_.height);
+      surface_ =
+          cairo_pdf_surface_create_for_stream(AppendTo, &output_, sheet_.width, sheet_.height);
       scale_ = 1;
     } else {
       scale_ = kPngDotsPerInch / kPointsPerInch;

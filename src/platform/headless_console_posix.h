@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "console/screen_buffer.h"
+#include "console/terminal_charset.h"
 #include "platform/clock.h"
 #include "platform/system_console.h"
 #include "platform/terminal_input_posix.h"
-#include "console/screen_buffer.h"
-#include "console/terminal_charset.h"
 #include "platform/terminal_modes_posix.h"
 
 namespace zul {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/system_console.h"
-#include "platform/terminal_input_posix.h"
-#include "platform/terminal_modes_posix.h"
 #include "console/renderer.h"
 #include "console/screen_buffer.h"
 #include "console/terminal_charset.h"
 #include "console/view_placement.h"
+#include "platform/clock.h"
+#include "platform/system_console.h"
+#include "platform/terminal_input_posix.h"
+#include "platform/terminal_modes_posix.h"
 
 namespace zul {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/clock.h"
 #include "console/key_decoder.h"
 #include "console/terminal_charset.h"
+#include "platform/clock.h"
 
 namespace zul {
 

@@ -25,7 +25,8 @@ void WriteRow(const PopupContext& context, int column, int row, const std::strin
 
 }  // namespace
 
-std::string CalculatorField(const PopupContext& context, double value, bool point, int16_t decimals) {
+std::string CalculatorField(const PopupContext& context, double value, bool point,
+                            int16_t decimals) {
   // The integer part gives way to the decimals, so that the field always fits the window.
   const int fraction = point ? decimals + 1 : 0;
   const size_t integer_width = static_cast<size_t>(std::max(0, kFieldWidth - 1 - fraction));

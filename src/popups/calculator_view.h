@@ -9,7 +9,8 @@
 namespace zul {
 
 // A value as the calculator shows it: 22 characters through the user's number characters.
-std::string CalculatorField(const PopupContext& context, double value, bool point, int16_t decimals);
+std::string CalculatorField(const PopupContext& context, double value, bool point,
+                            int16_t decimals);
 
 // The window from the top of the shown tape down to row 25, in the current colour.
 void DrawCalculator(const PopupContext& context, const CalculatorState& state);

@@ -40,9 +40,8 @@ void DrawMonth(const PopupContext& context, const QuarterCalendar& calendar, int
   ApplyAttrCode(context.screen, "n");
   MoveCursorInWindow(context.screen, top, 1);
   context.screen.console.WriteBlanks(width);
-  const std::string title =
-      UpperCaseOem(FormatDate(context.formats, context.env, context.files,
-                              first_day, 2, "m", context.settings.Language));
+  const std::string title = UpperCaseOem(FormatDate(context.formats, context.env, context.files,
+                                                    first_day, 2, "m", context.settings.Language));
   WriteAt(context, top, (width - static_cast<int>(title.size())) / 2 + 1, title);
 
   ApplyAttrCode(context.screen, "h");

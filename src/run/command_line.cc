@@ -97,7 +97,8 @@ int16_t FieldNumber(const char* begin, const char* end) {
 }
 
 const char* FirstComma(const char* begin, const char* end, int16_t* column) {
-  const char* comma = static_cast<const char*>(std::memchr(begin, ',', static_cast<size_t>(end - begin)));
+  const char* comma =
+      static_cast<const char*>(std::memchr(begin, ',', static_cast<size_t>(end - begin)));
   if (comma != nullptr) *column = FieldNumber(begin, comma);
   return comma;
 }

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "util/ascii_text.h"
 #include "settings/profile_reader.h"
+#include "util/ascii_text.h"
 #include "util/text_number.h"
 
 namespace zul {
@@ -56,7 +56,7 @@ void SplitHostAndPort(std::string_view address, DeviceTarget* target) {
 Paper PaperOf(FileSystem& files, const std::string& profile) {
   std::string paper = ReadProfileString(files, profile, kSection, "Paper");
   return EqualIgnoringAsciiCase(TrimBlanks(paper, kBlanksAndTabs), "Letter") ? Paper::kLetter
-                                                                              : Paper::kA4;
+                                                                             : Paper::kA4;
 }
 
 // A path as the platform opens it: a relative one starts in the terminal folder.
@@ -103,11 +103,12 @@ DeviceTarget MapDevice(FileSystem& files, const std::string& terminal_dir,
   } else if (StartsWithIgnoringCase(value, kSocketScheme)) {
     target.kind = DeviceTarget::Kind::kSocket;
     SplitHostAndPort(value.substr(kSocketScheme.size()), &target);
-  } else if (StartsWithIgnoringCase(value, kPdfScheme) || StartsWithIgnoringCase(value, kPngScheme)) {
+  } else if (StartsWithIgnoringCase(value, kPdfScheme) ||
+             StartsWithIgnoringCase(value, kPngScheme)) {
     target.kind = StartsWithIgnoringCase(value, kPdfScheme) ? DeviceTarget::Kind::kPdf
                                                             : DeviceTarget::Kind::kPng;
-    target.path = FilePath(files, terminal_dir,
-                           TrimBlanks(value.substr(kPdfScheme.size()), kBlanksAndTabs));
+    target.path =
+        FilePath(files, terminal_dir, TrimBlanks(value.substr(kPdfScheme.size()), kBlanksAndTabs));
     target.paper = PaperOf(files, profile);
   } else {
     target.kind = DeviceTarget::Kind::kPath;

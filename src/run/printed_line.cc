@@ -32,7 +32,8 @@ void PrintedLine::NoteZeros(size_t begin) {
   const char* data = data_.get();
   for (const char* zero = static_cast<const char*>(std::memchr(data + begin, 0, size_ - begin));
        zero != nullptr && !zeros_overflow_;
-       zero = static_cast<const char*>(std::memchr(zero + 1, 0, static_cast<size_t>(data + size_ - zero - 1)))) {
+       zero = static_cast<const char*>(
+           std::memchr(zero + 1, 0, static_cast<size_t>(data + size_ - zero - 1)))) {
     NoteZero(static_cast<size_t>(zero - data));
   }
 }

@@ -38,7 +38,7 @@ class RenderedPrinterPort::Job final : public PageSink {
     int number = 0;
     std::string bytes;
   };
-  std::deque<Image> images;             // kPng: not yet written
+  std::deque<Image> images;               // kPng: not yet written
   std::unique_ptr<PrinterPort> document;  // kPdf
   bool document_open = false;
 
@@ -76,7 +76,8 @@ Fault RenderedPrinterPort::Write(std::string_view bytes, size_t* taken) {
     return std::exchange(lost_, Fault::kNone);
   }
   if (!job_) {
-    job_ = std::make_unique<Job>(profile_, make_canvas_(), target_.kind == DeviceTarget::Kind::kPng);
+    job_ =
+        std::make_unique<Job>(profile_, make_canvas_(), target_.kind == DeviceTarget::Kind::kPng);
     if (target_.kind != DeviceTarget::Kind::kPng) job_->document = OpenFile(target_.path);
   }
   job_goes_on_ = true;
@@ -180,8 +181,7 @@ std::unique_ptr<PrinterPort> OpenPrinterPort(PrinterDevices& devices, FileSystem
   if (target.kind != DeviceTarget::Kind::kPdf && target.kind != DeviceTarget::Kind::kPng) {
     return devices.Open(target);
   }
-  PageFormat format =
-      target.kind == DeviceTarget::Kind::kPdf ? PageFormat::kPdf : PageFormat::kPng;
+  PageFormat format = target.kind == DeviceTarget::Kind::kPdf ? PageFormat::kPdf : PageFormat::kPng;
   Paper paper = target.paper;
   return std::make_unique<RenderedPrinterPort>(
       devices, target, ReadRenderProfile(files, terminal_dir + "Printer.cfg", device_code),

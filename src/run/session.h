@@ -35,9 +35,9 @@ struct Session {
   WindowState windows;
   KeyState keys;
   FormatCharacters formats;
-  ScreenContext screen{platform.console, platform.files, settings.TempDir, settings.Palette,
-                       colours, windows};
-  PopupContext popups{screen,          keys,     platform.env, platform.files,
+  ScreenContext screen{platform.console, platform.files, settings.TempDir,
+                       settings.Palette, colours,        windows};
+  PopupContext popups{screen,         keys,     platform.env, platform.files,
                       platform.clock, settings, formats};
   PopupTool calculator{Calculator, popups};
   PopupTool calendar{Calendar, popups};

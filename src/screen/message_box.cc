@@ -28,7 +28,8 @@ void AddLines(std::string_view text, int width, std::string& formatted,
 
 }  // namespace
 
-void ShowMessageBox(const ScreenContext& screen, int row, std::string_view message, std::string_view detail) {
+void ShowMessageBox(const ScreenContext& screen, int row, std::string_view message,
+                    std::string_view detail) {
   ApplyAttrCode(screen, "+rh");
   Console& console = screen.console;
   // On a narrow terminal the lines are made shorter, so that the message is read whole.

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "util/digits.h"
 #include "platform/fault.h"
+#include "util/digits.h"
 
 namespace zul {
 namespace {
@@ -19,9 +19,7 @@ constexpr int64_t kFirstRecord = 5;
 constexpr int kHeaderLength = 20;  // ten 2-digit fields
 constexpr int kLengthField = 5;    // the record's own length, at its end
 
-std::string WindowFilePath(const ScreenContext& screen) {
-  return screen.temp_dir + kWindowFile;
-}
+std::string WindowFilePath(const ScreenContext& screen) { return screen.temp_dir + kWindowFile; }
 
 bool Within(int value, int first, int last) { return value >= first && value <= last; }
 
@@ -169,8 +167,7 @@ void PushWindow(const ScreenContext& screen, int top, int left, int bottom, int 
   record += ZeroPad(static_cast<double>(record.size() + kLengthField), kLengthField);
 
   // Locked from reading P to writing it, so that runs sharing the file never interleave.
-  if (std::unique_ptr<BinaryFile> file =
-          screen.files.OpenLocked(WindowFilePath(screen))) {
+  if (std::unique_ptr<BinaryFile> file = screen.files.OpenLocked(WindowFilePath(screen))) {
     // A stored P that cannot be a record boundary means the file holds nothing usable: start over.
     int64_t position = ReadNextFree(*file).value_or(kFirstRecord);
     if (position + static_cast<int64_t>(record.size()) > std::numeric_limits<int32_t>::max()) {

@@ -1,8 +1,8 @@
 #include "settings/session_settings.h"
 
 #include "settings/profile_reader.h"
-#include "util/text_number.h"
 #include "settings/working_date.h"
+#include "util/text_number.h"
 
 namespace zul {
 

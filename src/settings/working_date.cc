@@ -1,7 +1,7 @@
 #include "settings/working_date.h"
 
-#include "util/digits.h"
 #include "settings/profile_reader.h"
+#include "util/digits.h"
 
 namespace zul {
 

@@ -11,7 +11,9 @@ std::string PackDigits(std::string_view digits) {
   size_t n = digits.size();
   std::string text(TrimBlanks(digits));
   text.insert(0, n - text.size(), '0');
-  auto value = [&](size_t k) { return k < n && text[k] >= '0' && text[k] <= '9' ? text[k] - '0' : 0; };
+  auto value = [&](size_t k) {
+    return k < n && text[k] >= '0' && text[k] <= '9' ? text[k] - '0' : 0;
+  };
   std::string packed;
   packed.reserve((n + 1) / 2);
   for (size_t i = 0; 2 * i < n; ++i) {

@@ -19,9 +19,15 @@ class PrintRenderTest : public ::testing::Test {
     dir_.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
     dir_.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=" + printer + "\r\n");
     // Bold through the printer profile, so that the sequences are interpreted, not printed.
-    dir_.Write("Printer.cfg",
-               "ZULPRT 112EP 3\x12\x1bP 3\x12\x1bM 3\x1bP\x0f 3\x1bW\x01 3\x1bW\0 3\x1b-\x01 3\x1b-\0"
-               " 2\x1b" "E 2\x1b" "F 2\x1b" "4 2\x1b" "5 2\x1b" "2"s);
+    dir_.Write(
+        "Printer.cfg",
+        "ZULPRT 112EP 3\x12\x1bP 3\x12\x1bM 3\x1bP\x0f 3\x1bW\x01 3\x1bW\0 3\x1b-\x01 3\x1b-\0"
+        " 2\x1b"
+        "E 2\x1b"
+        "F 2\x1b"
+        "4 2\x1b"
+        "5 2\x1b"
+        "2"s);
     dir_.Write("zulprint.tmp",
                "PAGE 66\r\n*B\r\n1,Registre de factures,1\r\n*B\r\n5,F-2026/1001,0\r\n"
                "30,1.234,56,1\r\nPAGE 66\r\n1,Suma i segueix,1\r\n");

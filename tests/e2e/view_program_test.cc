@@ -68,8 +68,12 @@ TEST(ViewProgram, HelpPrintsTheUsage) {
 TEST(ViewProgram, DrawsAListingWithItsProfile) {
   TempDir dir;
   // A one-printer profile whose bold on is ESC E; the rest empty.
-  dir.Write("Printer.cfg", "000000000000000002\x1b" "E");
-  dir.Write("l.prn", "\x1b" "EBold\r\n\fTwo\r\n");
+  dir.Write("Printer.cfg",
+            "000000000000000002\x1b"
+            "E");
+  dir.Write("l.prn",
+            "\x1b"
+            "EBold\r\n\fTwo\r\n");
   ViewResult view = RunView(dir, {"l.prn", "--profile", "Printer.cfg", "-o", "out.png"});
   EXPECT_EQ(view.result.exit_status, 0) << view.err;
   EXPECT_TRUE(dir.Read("out-1.png").starts_with("\x89PNG"));

@@ -33,7 +33,8 @@ struct Pipe {
     std::string all;
     char buffer[256];
     ssize_t got;
-    while ((got = read(fds[0], buffer, sizeof(buffer))) > 0) all.append(buffer, static_cast<size_t>(got));
+    while ((got = read(fds[0], buffer, sizeof(buffer))) > 0)
+      all.append(buffer, static_cast<size_t>(got));
     return all;
   }
   int fds[2] = {-1, -1};

@@ -452,7 +452,7 @@ TEST_F(PosixPrinterDevicesTest, SocketWithoutProgressDoesNotAnswer) {
   EXPECT_EQ(written.fault, Fault::kNoAnswer);
   EXPECT_GT(written.taken, 0u);
   EXPECT_LT(written.taken, listing.size());
-  printer.reset();  // resets the waiting connection, so Close need not wait
+  printer.reset();      // resets the waiting connection, so Close need not wait
   (void)port->Close();  // what the reset leaves does not matter here
 }
 

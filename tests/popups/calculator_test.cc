@@ -42,7 +42,8 @@ class CalculatorTest : public testing::PopupTest {
   // What the waiting screen receives: the hot key, then the typed result.
   std::vector<int16_t> WaitKeys(int count) {
     std::vector<int16_t> keys;
-    for (int i = 0; i < count; ++i) keys.push_back(WaitKey(session_.platform.console, session_.keys));
+    for (int i = 0; i < count; ++i)
+      keys.push_back(WaitKey(session_.platform.console, session_.keys));
     return keys;
   }
 };

@@ -162,4 +162,3 @@ TEST_F(CommandFileTest, MissingCommandFileStillOpensAndClosesTheDevice) {
 
 }  // namespace
 }  // namespace zul
-

@@ -33,10 +33,18 @@ PrinterProfile DotMatrix() {
   p[ProfileSlot::kDoubleWidthOff] = "\x1bW0";
   p[ProfileSlot::kUnderlineOn] = "\x1b-1";
   p[ProfileSlot::kUnderlineOff] = "\x1b-0";
-  p[ProfileSlot::kBoldOn] = "\x1b" "E";
-  p[ProfileSlot::kBoldOff] = "\x1b" "F";
-  p[ProfileSlot::kItalicOn] = "\x1b" "4";
-  p[ProfileSlot::kItalicOff] = "\x1b" "5";
+  p[ProfileSlot::kBoldOn] =
+      "\x1b"
+      "E";
+  p[ProfileSlot::kBoldOff] =
+      "\x1b"
+      "F";
+  p[ProfileSlot::kItalicOn] =
+      "\x1b"
+      "4";
+  p[ProfileSlot::kItalicOff] =
+      "\x1b"
+      "5";
   p[ProfileSlot::kPageStart] = "\x1b@";
   return p;
 }
@@ -58,21 +66,39 @@ TEST(PageInterpreter, DrawsModesAtTheirPositions) {
     Events events;
   };
   const Case kCases[] = {
-      {"plain text, blanks move the head", "AB  CD E\r\n",
+      {"plain text, blanks move the head",
+       "AB  CD E\r\n",
        {"0 0 12 - 'AB'", "0 48 12 - 'CD E'", "--"}},
-      {"pitches 12 and 17 (the longest sequence wins)", "\x1bMab\x1bP\x0f" "cd\x1bPef",
+      {"pitches 12 and 17 (the longest sequence wins)",
+       "\x1bMab\x1bP\x0f"
+       "cd\x1bPef",
        {"0 0 10 - 'ab'", "0 20 7 - 'cd'", "0 34 12 - 'ef'", "--"}},
-      {"double width doubles the advance", "a\x1bW1" "bc\x1bW0" "d",
+      {"double width doubles the advance",
+       "a\x1bW1"
+       "bc\x1bW0"
+       "d",
        {"0 0 12 - 'a'", "0 12 24 W 'bc'", "0 60 12 - 'd'", "--"}},
-      {"styles on and off; underlined blanks are drawn", "\x1b" "E\x1b-1" "a b  \x1b-0\x1b" "F\x1b" "4i",
+      {"styles on and off; underlined blanks are drawn",
+       "\x1b"
+       "E\x1b-1"
+       "a b  \x1b-0\x1b"
+       "F\x1b"
+       "4i",
        {"0 0 12 BU 'a b  '", "0 60 12 I 'i'", "--"}},
-      {"modes last across lines and pages", "\x1b" "Ea\r\n\fb",
+      {"modes last across lines and pages",
+       "\x1b"
+       "Ea\r\n\fb",
        {"0 0 12 B 'a'", "--", "0 0 12 B 'b'", "--"}},
-      {"CR returns, LF alone keeps the column", "abc\rX\ny",
+      {"CR returns, LF alone keeps the column",
+       "abc\rX\ny",
        {"0 0 12 - 'abc'", "0 0 12 - 'X'", "1 12 12 - 'y'", "--"}},
-      {"the page start and unknown controls are dropped without moving", "\x1b@a\x01\x1b" "b\x7f" "c",
+      {"the page start and unknown controls are dropped without moving",
+       "\x1b@a\x01\x1b"
+       "b\x7f"
+       "c",
        {"0 0 12 - 'abc'", "--"}},
-      {"code page 850 bytes print", "\xc9\xcd\xbb \x82\xff",
+      {"code page 850 bytes print",
+       "\xc9\xcd\xbb \x82\xff",
        {"0 0 12 - '\xc9\xcd\xbb \x82\xff'", "--"}},
   };
   for (const Case& c : kCases) {
@@ -91,14 +117,17 @@ TEST(PageInterpreter, EndsPagesAtFormFeedsAnd66Lines) {
   for (int i = 0; i < 66; ++i) lines66 += "\r\n";
   const Case kCases[] = {
       {"nothing: no page", "", {}},
-      {"modes and returns only: no page", "\x1b" "E\r", {}},
+      {"modes and returns only: no page",
+       "\x1b"
+       "E\r",
+       {}},
       {"a form feed ejects even a blank page", "\f\f", {"--", "--"}},
       {"line ends alone make a page", "\r\n", {"--"}},
-      {"the 66th line ends the page; the next text starts the next", lines66 + "x",
+      {"the 66th line ends the page; the next text starts the next",
+       lines66 + "x",
        {"--", "0 0 12 - 'x'", "--"}},
       {"66 lines then a form feed eject a blank page too", lines66 + "\f", {"--", "--"}},
-      {"line 65 is the last of a page", lines66.substr(0, 130) + "z",
-       {"65 0 12 - 'z'", "--"}},
+      {"line 65 is the last of a page", lines66.substr(0, 130) + "z", {"65 0 12 - 'z'", "--"}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +136,10 @@ TEST(PageInterpreter, EndsPagesAtFormFeedsAnd66Lines) {
 }
 
 TEST(PageInterpreter, SequencesSplitAcrossFeedsStillMatch) {
-  const std::string stream = "a\x1bW1" "b\x1bP\x0f" "c\x1bP";
+  const std::string stream =
+      "a\x1bW1"
+      "b\x1bP\x0f"
+      "c\x1bP";
   const Events whole = Interpret(DotMatrix(), stream + "d");
   for (size_t cut = 1; cut < stream.size(); ++cut) {
     SCOPED_TRACE(cut);
@@ -127,7 +159,10 @@ TEST(PageInterpreter, AnUnfinishedSequenceAtTheEndIsPlainBytes) {
 }
 
 TEST(PageInterpreter, WithoutAProfileEverythingIsPitch10Text) {
-  EXPECT_EQ(Interpret(PrinterProfile(), "\x1b" "Ea\x1bW1" "b\r\n"),
+  EXPECT_EQ(Interpret(PrinterProfile(),
+                      "\x1b"
+                      "Ea\x1bW1"
+                      "b\r\n"),
             (Events{"0 0 12 - 'EaW1b'", "--"}));
 }
 

@@ -33,29 +33,52 @@ PrinterProfile DotMatrix() {
   p[ProfileSlot::kDoubleWidthOff] = std::string("\x1bW\0", 3);
   p[ProfileSlot::kUnderlineOn] = "\x1b-\x01";
   p[ProfileSlot::kUnderlineOff] = std::string("\x1b-\0", 3);
-  p[ProfileSlot::kBoldOn] = "\x1b" "E";
-  p[ProfileSlot::kBoldOff] = "\x1b" "F";
-  p[ProfileSlot::kItalicOn] = "\x1b" "4";
-  p[ProfileSlot::kItalicOff] = "\x1b" "5";
-  p[ProfileSlot::kPageStart] = "\x1b" "2";
+  p[ProfileSlot::kBoldOn] =
+      "\x1b"
+      "E";
+  p[ProfileSlot::kBoldOff] =
+      "\x1b"
+      "F";
+  p[ProfileSlot::kItalicOn] =
+      "\x1b"
+      "4";
+  p[ProfileSlot::kItalicOff] =
+      "\x1b"
+      "5";
+  p[ProfileSlot::kPageStart] =
+      "\x1b"
+      "2";
   return p;
 }
 
 // Every mode, accents and box drawing in code page 850, and a form feed.
 std::string SampleStream() {
   std::string s;
-  s += "\x1b" "2\x12\x1bP";
+  s += "\x1b"
+       "2\x12\x1bP";
   s += "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb   Pitch 10: Factura n\xa3m. 7\r\n";
   s += "\xba Caixa \xba   \x12\x1bMPitch 12: P\x85gina, a\x87\x82n, \x8e\x99\x9a\r\n";
-  s += "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc   \x1bP\x0fPitch 17: 0123456789 " "\xc4\xc4\xc4\r\n";
-  s += "\x12\x1bP\x1bW\x01" "Double width";
+  s += "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc   \x1bP\x0fPitch 17: 0123456789 "
+       "\xc4\xc4\xc4\r\n";
+  s += "\x12\x1bP\x1bW\x01"
+       "Double width";
   s += std::string("\x1bW\0", 3) + " normal\r\n";
-  s += "\x1b" "EBold\x1b" "F \x1b-\x01Underlined text" + std::string("\x1b-\0", 3) +
-       " \x1b" "4Italic\x1b" "5 \x1b" "E\x1b" "4Bold italic\x1b" "F\x1b" "5\r\n";
+  s += "\x1b"
+       "EBold\x1b"
+       "F \x1b-\x01Underlined text" +
+       std::string("\x1b-\0", 3) +
+       " \x1b"
+       "4Italic\x1b"
+       "5 \x1b"
+       "E\x1b"
+       "4Bold italic\x1b"
+       "F\x1b"
+       "5\r\n";
   s += "\r\n";
   s += "          Total............ 1.234,56 \xd5\r\n";
   s += "\f";
-  s += "\x1b" "2P\x85gina 2\r\n\f";
+  s += "\x1b"
+       "2P\x85gina 2\r\n\f";
   return s;
 }
 
@@ -135,7 +158,8 @@ std::vector<Word> PdfWords(const std::string& pdf) {
   char buffer[4096];
   while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) html.append(buffer, got);
   ::pclose(pipe);
-  const std::regex tag(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+  const std::regex tag(
+      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
   const double top = (841.89 - 792) / 2;  // A4, the form of 66 lines centred
   int page = 0;
   for (std::sregex_iterator it(html.begin(), html.end(), tag), end; it != end; ++it) {
@@ -161,17 +185,17 @@ TEST(RenderOutput, PdfTextIsFoundOnItsPageAndLine) {
     std::string text;
   };
   const Expected kExpected[] = {
-      {1, 0, "╔════════╗"}, {1, 0, "Factura"}, {1, 0, "núm."},
-      {1, 1, "Caixa"},      {1, 1, "Pàgina,"}, {1, 1, "açén,"},
-      {1, 1, "ÄÖÜ"},        {1, 2, "╚════════╝"}, {1, 2, "0123456789"},
-      {1, 3, "Double"},     {1, 3, "normal"},  {1, 4, "Bold"},
-      {1, 4, "Underlined"}, {1, 4, "Italic"},  {1, 4, "italic"},
-      {1, 6, "1.234,56"},   {1, 6, "€"},       {2, 0, "Pàgina"},
+      {1, 0, "╔════════╗"}, {1, 0, "Factura"}, {1, 0, "núm."},   {1, 1, "Caixa"},
+      {1, 1, "Pàgina,"},    {1, 1, "açén,"},   {1, 1, "ÄÖÜ"},    {1, 2, "╚════════╝"},
+      {1, 2, "0123456789"}, {1, 3, "Double"},  {1, 3, "normal"}, {1, 4, "Bold"},
+      {1, 4, "Underlined"}, {1, 4, "Italic"},  {1, 4, "italic"}, {1, 6, "1.234,56"},
+      {1, 6, "€"},          {2, 0, "Pàgina"},
   };
   for (const Expected& e : kExpected) {
     SCOPED_TRACE(e.text);
     bool found = false;
-    for (const Word& w : words) found = found || (w.page == e.page && w.line == e.line && w.text == e.text);
+    for (const Word& w : words)
+      found = found || (w.page == e.page && w.line == e.line && w.text == e.text);
     EXPECT_TRUE(found);
   }
   // Columns at pitch 10: the text at column 14 of the first line starts 13 tenths of an inch in.

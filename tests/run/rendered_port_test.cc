@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/fault.h"
 #include "fakes/memory_file_system.h"
+#include "platform/fault.h"
 
 namespace zul {
 namespace {
@@ -114,8 +114,8 @@ TEST(RenderedPrinterPort, APdfThatBreaksOffLosesTheJob) {
 
 TEST(RenderedPrinterPort, AFileFaultTakesNothingAndTheRetryGoesOn) {
   FakeFiles files;
-  RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPdf, "/none/l.pdf"),
-                           PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
+  RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPdf, "/none/l.pdf"), PrinterProfile(),
+                           [] { return std::make_unique<FakeCanvas>(); });
   // The folder is missing at the first write: nothing is read from the stream.
   files.failures = 1;
   files.fault = Fault::kPathNotFound;

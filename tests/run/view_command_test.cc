@@ -22,7 +22,11 @@ TEST(ParseViewArguments, ReadsTheCommandLine) {
   const Case kCases[] = {
       {{"l.prn", "-o", "out.pdf"}, true, ""},
       {{"-o", "OUT.PNG", "l.prn", "--profile", "P.cfg", "--printer", "i", "--paper", "letter"},
-       true, "", 'I', Kind::kPng, Paper::kLetter},
+       true,
+       "",
+       'I',
+       Kind::kPng,
+       Paper::kLetter},
       {{"l.prn", "--printer", "7", "-o", "a.pdf"}, true, "", '7'},
       {{"l.prn", "-x", "-o", "a.pdf"}, false, "unknown option -x"},
       {{"l.prn", "-o"}, false, "option -o needs a value"},

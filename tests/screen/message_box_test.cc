@@ -15,7 +15,8 @@ namespace {
 // `lines` words of 70 letters: each takes a line of its own.
 std::string MessageOfLines(int lines) {
   std::string message;
-  for (int i = 0; i < lines; ++i) message += (i ? " " : "") + std::string(70, static_cast<char>('a' + i % 26));
+  for (int i = 0; i < lines; ++i)
+    message += (i ? " " : "") + std::string(70, static_cast<char>('a' + i % 26));
   return message;
 }
 

@@ -420,7 +420,8 @@ TEST_P(WindowStackTest, PopRestoresOnlyTheCellsOnTheScreen) {
     SCOPED_TRACE(c.name);
     PaintPattern(t_.console);
     Screen expected = Snapshot(t_.console);
-    for (const Expect& e : c.restored) expected[static_cast<size_t>((e.row - 1) * 80 + (e.column - 1))] = e.cell;
+    for (const Expect& e : c.restored)
+      expected[static_cast<size_t>((e.row - 1) * 80 + (e.column - 1))] = e.cell;
     t_.session.windows = {1, 2, 3, 4, 5};
     SetFileContents(c.contents);
     PopWindow(t_.session.screen);

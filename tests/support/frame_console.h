@@ -17,7 +17,8 @@ class FrameConsole : public ScriptedConsole {
     std::vector<std::string> attributes;  // the same, attribute bytes
     std::string Row(int row) const { return rows[static_cast<size_t>(row - 1)]; }
     uint8_t Attr(int row, int column) const {
-      return static_cast<uint8_t>(attributes[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)]);
+      return static_cast<uint8_t>(
+          attributes[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)]);
     }
     bool operator==(const Frame&) const = default;
   };

@@ -64,8 +64,8 @@ Screen Snapshot(const PtySession& session) {
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const VTermScreenCell cell = session.Cell(row, column);
-      screen[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = {session.CellText(row, column),
-                                     ColourName(cell.fg) + "/" + ColourName(cell.bg)};
+      screen[static_cast<size_t>(row - 1)][static_cast<size_t>(column - 1)] = {
+          session.CellText(row, column), ColourName(cell.fg) + "/" + ColourName(cell.bg)};
     }
   }
   return screen;
