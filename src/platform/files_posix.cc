@@ -102,14 +102,30 @@ std::string PosixFileSystem::Resolve(const std::string& path) {
   return slash == std::string::npos ? found : path.substr(0, slash + 1) + found;
 }
 
+namespace {
+
+// A folder opens for reading too, and then reads as nothing: it is not a file that can be read.
+int OpenForReading(const std::string& path) {
+  int fd = OpenRetrying(path, O_RDONLY);
+  struct stat st;
+  if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
 std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
-  int fd = OpenRetrying(Resolve(path), O_RDONLY);
+  int fd = OpenForReading(Resolve(path));
   if (fd < 0) return nullptr;
   return std::make_unique<SourceTextFile>(std::make_unique<DescriptorSource>(fd));
 }
 
 std::unique_ptr<ByteSource> PosixFileSystem::OpenBytes(const std::string& path) {
-  int fd = OpenRetrying(Resolve(path), O_RDONLY);
+  int fd = OpenForReading(Resolve(path));
   if (fd < 0) return nullptr;
   return std::make_unique<DescriptorSource>(fd);
 }
@@ -137,7 +153,7 @@ void PosixFileSystem::RestoreOnEndingSignal(const std::string& path, std::string
 
 bool PosixFileSystem::ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) {
   contents->clear();
-  int fd = OpenRetrying(Resolve(path), O_RDONLY);
+  int fd = OpenForReading(Resolve(path));
   if (fd < 0) return false;
   DescriptorSource source(fd);
   char buffer[64 * 1024];

@@ -277,8 +277,13 @@ TEST_P(FileSystemContract, NothingIsMadeInAMissingFolder) {
   EXPECT_FALSE(files().IsDirectory(Path("none")));
 }
 
-TEST_P(FileSystemContract, AFolderIsNotWrittenAsAFile) {
+TEST_P(FileSystemContract, AFolderIsNeitherReadNorWrittenAsAFile) {
   MakeFolder("Sub");
+  std::string contents;
+  EXPECT_FALSE(files().ReadAll(Path("Sub"), &contents));
+  EXPECT_FALSE(files().ReadAll(Path("sub"), &contents));
+  EXPECT_EQ(files().OpenText(Path("Sub")), nullptr);
+  EXPECT_EQ(files().OpenBytes(Path("Sub")), nullptr);
   EXPECT_EQ(files().WriteAll(Path("Sub"), "x"), Fault::kPathAccess);
   EXPECT_EQ(files().ReplaceFile(Path("Sub"), "x"), Fault::kPathAccess);
   EXPECT_EQ(files().OpenBinary(Path("Sub")), nullptr);
