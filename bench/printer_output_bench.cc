@@ -13,9 +13,9 @@
 #include "fakes/scripted_console.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
-#include "platform/printer_port.h"
 #include "platform/process.h"
-#include "run/fault_handler.h"
+#include "printer/fault_handler.h"
+#include "printer/printer_port.h"
 #include "run/printer_output.h"
 #include "run/session.h"
 
@@ -97,7 +97,7 @@ int main() {
   zul::SteadyClock clock;
   zul::ScriptedConsole console;
   CountingDevices devices;
-  zul::Session session(zul::Platform{env, files, processes, clock, console, devices});
+  zul::Session session(zul::Platform{env, files, processes, clock, console}, devices);
   session.settings.TerminalDir = "/term/";
   zul::AbandoningFaultHandler faults;
   const std::vector<ListingLine> lines = MakeLines();

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "run/printer_profile.h"
+#include "printer/printer_profile.h"
 
 namespace {
 

@@ -47,7 +47,7 @@ Run PrintOnce(char device_code, std::string_view commands, std::string_view prof
   zul::MemoryPrinterDevices printers;
   printers.FailWrite(failure);
   printers.printer().FailClose(close_failure);
-  zul::Session session({env, files, processes, clock, console, printers});
+  zul::Session session({env, files, processes, clock, console}, printers);
   zul::PrintRun(session);
   return Run{printers.printer().jobs(), printers.printer().aborted()};
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/printer_profile.h"
+#include "printer/printer_profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

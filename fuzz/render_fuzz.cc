@@ -7,9 +7,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/cairo_canvas.h"
-#include "run/page_interpreter.h"
-#include "run/printer_profile.h"
+#include "printer/printer_profile.h"
+#include "render/cairo_canvas.h"
+#include "render/page_interpreter.h"
 
 namespace {
 

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zul::ManualClock clock;
   zul::ScriptedConsole console;
   zul::MemoryPrinterDevices printers;
-  zul::Session session({env, files, processes, clock, console, printers});
+  zul::Session session({env, files, processes, clock, console}, printers);
   session.settings.Palette = zul::ParsePalette(zul::kDefaultPalette);
   session.settings.TempDir = "/tmp/";
   const std::string path = "/tmp/WinPush.tmp";

@@ -9,8 +9,8 @@
 #include "platform/console_process_runner.h"
 #include "platform/environment_posix.h"
 #include "platform/files_posix.h"
-#include "platform/printer_devices_posix.h"
 #include "platform/process_posix.h"
+#include "printer/printer_devices_posix.h"
 #include "run/print_run.h"
 #include "run/program_request.h"
 #include "run/session.h"
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   zul::PosixProcessRunner spawner;
   zul::ConsoleProcessRunner processes(spawner, *console);
   zul::PosixPrinterDevices printers(clock);
-  zul::Session session({env, files, processes, clock, *console, printers});
+  zul::Session session({env, files, processes, clock, *console}, printers);
   zul::PrintRun(session);
   return 0;
 }

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/files_posix.h"
-#include "platform/printer_devices_posix.h"
-#include "run/printer_profile.h"
-#include "run/view_command.h"
+#include "printer/printer_devices_posix.h"
+#include "printer/printer_profile.h"
+#include "render/view_command.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/errno_faults.h"
-#include "platform/printer_port.h"
+#include "platform/wait_watch.h"
 
 namespace zul {
 

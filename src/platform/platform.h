@@ -5,7 +5,6 @@
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/files.h"
-#include "platform/printer_port.h"
 #include "platform/process.h"
 
 namespace zul {
@@ -17,7 +16,6 @@ struct Platform {
   ProcessRunner& processes;
   Clock& clock;
   Console& console;
-  PrinterDevices& printers;
 };
 
 }  // namespace zul

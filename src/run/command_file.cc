@@ -2,8 +2,8 @@
 #include <optional>
 
 #include "platform/line_reader.h"
+#include "printer/device_map.h"
 #include "run/command_line.h"
-#include "run/device_map.h"
 #include "run/esc_watch.h"
 #include "run/fault_log.h"
 #include "run/fault_recovery.h"

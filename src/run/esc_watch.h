@@ -1,7 +1,7 @@
 #ifndef ZUL_RUN_ESC_WATCH_H_
 #define ZUL_RUN_ESC_WATCH_H_
 
-#include "platform/printer_port.h"
+#include "printer/printer_port.h"
 #include "run/session.h"
 
 namespace zul {

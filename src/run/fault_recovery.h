@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "run/fault_handler.h"
+#include "printer/fault_handler.h"
 #include "run/session.h"
 
 namespace zul {

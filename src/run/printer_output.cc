@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "run/device_map.h"
-#include "run/line_text.h"
-#include "run/output_device.h"
-#include "run/printer_profile.h"
-#include "run/rendered_port.h"
+#include "printer/device_map.h"
+#include "printer/line_text.h"
+#include "printer/output_device.h"
+#include "printer/printer_profile.h"
+#include "render/rendered_port.h"
 
 namespace zul {
 namespace {
@@ -32,7 +32,7 @@ void PrinterOutput::OpenOutputDevice(std::string_view setting) {
   page_.page = 0;
   device_name_ = DeviceName(device_code_);
   device_target_ = MapDevice(session_.platform.files, session_.settings.TerminalDir, device_name_);
-  stream_.Attach(OpenPrinterPort(session_.platform.printers, session_.platform.files,
+  stream_.Attach(OpenPrinterPort(session_.printers, session_.platform.files,
                                  session_.settings.TerminalDir, device_target_, device_code_),
                  watch_);
 }

@@ -5,12 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "run/fault_handler.h"
-#include "run/line_translation.h"
-#include "run/mode_markers.h"
-#include "run/page_state.h"
-#include "run/printed_line.h"
-#include "run/printer_stream.h"
+#include "printer/fault_handler.h"
+#include "printer/line_translation.h"
+#include "printer/mode_markers.h"
+#include "printer/page_state.h"
+#include "printer/printed_line.h"
+#include "printer/printer_stream.h"
 #include "run/session.h"
 
 namespace zul {

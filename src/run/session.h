@@ -8,6 +8,7 @@
 #include "popups/key_state.h"
 #include "popups/key_wait.h"
 #include "popups/popup_context.h"
+#include "printer/printer_port.h"
 #include "screen/colour_state.h"
 #include "screen/screen_context.h"
 #include "screen/window_state.h"
@@ -20,7 +21,8 @@ namespace zul {
 // never see it: they take the pieces they work on (`screen`, `keys`, the platform services).
 // The calculator and calendar are registered for their hot keys.
 struct Session {
-  explicit Session(Platform services) : platform(services) {
+  Session(Platform services, PrinterDevices& printer_devices)
+      : platform(services), printers(printer_devices) {
     RegisterHotKey(keys, kCalculatorHotKey, calculator);
     RegisterHotKey(keys, kCalendarHotKey, calendar);
   }
@@ -29,6 +31,7 @@ struct Session {
   Session& operator=(const Session&) = delete;
 
   Platform platform;
+  PrinterDevices& printers;
   SessionSettings settings;
   PrintSettings print;
   ColourState colours;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "run/fault_handler.h"
-#include "run/page_state.h"
+#include "printer/fault_handler.h"
+#include "printer/page_state.h"
 #include "run/session.h"
 
 namespace zul {

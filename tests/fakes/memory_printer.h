@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer_port.h"
+#include "printer/printer_port.h"
 
 namespace zul {
 

@@ -34,7 +34,7 @@ TEST(KeyWaitFromTerminalBytes, LeftAltWithKeypadDigitsComposesACharacter) {
 
   testing::TestSession t;
   HeadlessConsole console(t.clock, BuildTerminalCharset("UTF-8"), ends[0], discard);
-  Session session({t.env, t.files, t.processes, t.clock, console, t.printers});
+  Session session({t.env, t.files, t.processes, t.clock, console}, t.printers);
   EXPECT_EQ(WaitKey(session.platform.console, session.keys), 128);
   EXPECT_EQ(WaitKey(session.platform.console, session.keys), 44);  // 300 modulo 256
   EXPECT_EQ(WaitKey(session.platform.console, session.keys), 'a');

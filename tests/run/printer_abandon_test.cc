@@ -75,7 +75,7 @@ Outcome Print(const std::vector<Step>& listing, size_t limit, bool line_by_line)
   PrinterOutputEnv env;
   env.files.AddFile(kProfilePath, kReadableProfile);
   LimitedDevices devices(limit);
-  Session session(Platform{env.env, env.files, env.processes, env.clock, env.console, devices});
+  Session session(Platform{env.env, env.files, env.processes, env.clock, env.console}, devices);
   session.settings = env.session.settings;
   PositionKeeper faults;
   PrinterOutput output(session, faults);

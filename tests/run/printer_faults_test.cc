@@ -300,7 +300,7 @@ class SizeRecordingDevices : public PrinterDevices {
 TEST(PrinterFaults, WritesAtMost64KiB) {
   PrinterOutputEnv env;
   SizeRecordingDevices devices;
-  Session session(Platform{env.env, env.files, env.processes, env.clock, env.console, devices});
+  Session session(Platform{env.env, env.files, env.processes, env.clock, env.console}, devices);
   RetryingFaultHandler faults;
   PrinterOutput output(session, faults);
   output.OpenOutputDevice("0");

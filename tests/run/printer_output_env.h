@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "run/fault_handler.h"
+#include "printer/fault_handler.h"
 #include "support/test_session.h"
 
 namespace zul::testing {

@@ -49,7 +49,7 @@ template <typename ConsoleType = RecordingScreen>
 struct BasicTestSession {
   explicit BasicTestSession(FileSystem* other_files = nullptr,
                             std::string temp_dir = "/session/tmp/")
-      : session({env, other_files ? *other_files : files, processes, clock, console, printers}) {
+      : session({env, other_files ? *other_files : files, processes, clock, console}, printers) {
     session.settings.Palette = ParsePalette(kDefaultPalette);
     session.settings.TempDir = std::move(temp_dir);
     files.AddDirectory(session.settings.TempDir);

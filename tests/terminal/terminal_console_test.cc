@@ -521,7 +521,13 @@ TEST(TerminalConsoleStart, DoesNotWaitForReplies) {
     if (poll(&request, 1, 10) > 0) {
       char buffer[256];
       const ssize_t got = read(master, buffer, sizeof buffer);
-      if (got > 0) written.append(buffer, static_cast<size_t>(got));
+      if (got > 0) {
+        written.append(buffer, static_cast<size_t>(got));
+      } else {
+        // The child let go of the terminal: it is on its way out, only not reaped yet.
+        waitpid(child, &status, 0);
+        break;
+      }
     }
   }
   if (!WIFEXITED(status)) {

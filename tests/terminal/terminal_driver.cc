@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
   zul::PosixProcessRunner spawner;
   zul::ConsoleProcessRunner processes(spawner, *console);
   zul::MemoryPrinterDevices printers;
-  zul::Session session({env, files, processes, clock, *console, printers});
+  zul::Session session({env, files, processes, clock, *console}, printers);
   session.settings.Palette = {{{15, 1}, {14, 1}, {0, 7}, {15, 4}, {10, 0}}};
 
   if (scenario == "windows") {

@@ -1,0 +1,191 @@
+#include "render/rendered_port.h"
+
+#include <deque>
+#include <utility>
+
+#include "platform/fault.h"
+#include "render/cairo_canvas.h"
+#include "render/page_interpreter.h"
+#include "util/ascii_text.h"
+
+namespace zul {
+namespace {
+
+constexpr std::string_view kPngExtension = ".png";
+
+}  // namespace
+
+// One document being drawn.
+class RenderedPrinterPort::Job final : public PageSink {
+ public:
+  Job(const PrinterProfile& profile, std::unique_ptr<PageCanvas> canvas, bool png)
+      : canvas_(std::move(canvas)), interpreter_(profile, *this), png_(png) {}
+
+  void DrawText(const PrintedText& text) override { canvas_->DrawText(text); }
+  void EndPage() override {
+    canvas_->EndPage();
+    ++pages_;
+    if (png_) {
+      images.push_back({pages_, std::move(canvas_->output())});
+      canvas_->output().clear();
+    }
+  }
+
+  PageCanvas& canvas() { return *canvas_; }
+  PageInterpreter& interpreter() { return interpreter_; }
+
+  struct Image {
+    int number = 0;
+    std::string bytes;
+  };
+  std::deque<Image> images;               // kPng: not yet written
+  std::unique_ptr<PrinterPort> document;  // kPdf
+  bool document_open = false;
+
+ private:
+  std::unique_ptr<PageCanvas> canvas_;
+  PageInterpreter interpreter_;
+  bool png_;
+  int pages_ = 0;
+};
+
+RenderedPrinterPort::RenderedPrinterPort(PrinterDevices& files, const DeviceTarget& target,
+                                         PrinterProfile profile, CanvasMaker make_canvas)
+    : files_(files),
+      target_(target),
+      profile_(std::move(profile)),
+      make_canvas_(std::move(make_canvas)) {}
+
+RenderedPrinterPort::~RenderedPrinterPort() = default;
+
+std::unique_ptr<PrinterPort> RenderedPrinterPort::OpenFile(const std::string& path) {
+  DeviceTarget file;
+  file.kind = DeviceTarget::Kind::kPath;
+  file.path = path;
+  file.timeout_seconds = target_.timeout_seconds;
+  std::unique_ptr<PrinterPort> port = files_.Open(file);
+  port->SetWaitWatch(watch_);
+  return port;
+}
+
+Fault RenderedPrinterPort::Write(std::string_view bytes, size_t* taken) {
+  *taken = 0;
+  fault_cause_.clear();
+  if (lost_ != Fault::kNone) {
+    job_goes_on_ = false;
+    return std::exchange(lost_, Fault::kNone);
+  }
+  if (!job_) {
+    job_ =
+        std::make_unique<Job>(profile_, make_canvas_(), target_.kind == DeviceTarget::Kind::kPng);
+    if (target_.kind != DeviceTarget::Kind::kPng) job_->document = OpenFile(target_.path);
+  }
+  job_goes_on_ = true;
+  if (Fault fault = Deliver(); fault != Fault::kNone) return fault;
+  job_->interpreter().Feed(bytes);
+  *taken = bytes.size();
+  // The bytes are taken; a file that fails now is reported by the next write or the close.
+  if (Fault fault = Deliver(); fault != Fault::kNone && !job_goes_on_) lost_ = fault;
+  job_goes_on_ = true;
+  return Fault::kNone;
+}
+
+Fault RenderedPrinterPort::Close() {
+  if (!job_) return std::exchange(lost_, Fault::kNone);
+  job_->interpreter().Finish();
+  job_->canvas().Finish();
+  Fault fault = Deliver();
+  if (job_ && job_->document) {
+    Fault closing = job_->document->Close();
+    if (fault == Fault::kNone) fault = closing;
+  }
+  job_.reset();
+  job_goes_on_ = fault == Fault::kNone;
+  return fault;
+}
+
+void RenderedPrinterPort::Abort() {
+  if (job_ && job_->document) job_->document->Abort();
+  job_.reset();
+  lost_ = Fault::kNone;
+}
+
+Fault RenderedPrinterPort::Deliver() {
+  if (!job_->canvas().ok()) {
+    Abort();
+    job_goes_on_ = false;
+    return Fault::kMediaFault;
+  }
+  return target_.kind == DeviceTarget::Kind::kPng ? DeliverPages() : DeliverDocument();
+}
+
+Fault RenderedPrinterPort::DeliverDocument() {
+  std::string& output = job_->canvas().output();
+  // The file is opened at the first write even before it has bytes to take, so that a path that
+  // cannot be written is reported before anything else happens.
+  if (output.empty() && job_->document_open) return Fault::kNone;
+  size_t taken = 0;
+  Fault fault = job_->document->Write(output, &taken);
+  output.erase(0, std::min(taken, output.size()));
+  if (fault == Fault::kNone) {
+    job_->document_open = true;
+    return Fault::kNone;
+  }
+  fault_cause_ = job_->document->FaultCause();
+  // A file that broke off after its start cannot be continued by a new job of its own.
+  if (job_->document_open && !job_->document->JobGoesOn()) {
+    Abort();
+    job_goes_on_ = false;
+  }
+  return fault;
+}
+
+Fault RenderedPrinterPort::DeliverPages() {
+  while (!job_->images.empty()) {
+    Job::Image& image = job_->images.front();
+    // A failed image is written again whole: opening the file empties it.
+    std::unique_ptr<PrinterPort> file = OpenFile(PngPagePath(target_.path, image.number));
+    size_t taken = 0;
+    Fault fault = file->Write(image.bytes, &taken);
+    if (fault == Fault::kNone) fault = file->Close();
+    if (fault != Fault::kNone) {
+      fault_cause_ = file->FaultCause();
+      file->Abort();
+      return fault;
+    }
+    job_->images.pop_front();
+  }
+  return Fault::kNone;
+}
+
+std::string PngPagePath(const std::string& path, int number) {
+  std::string_view stem = path;
+  if (stem.size() >= kPngExtension.size() &&
+      EqualIgnoringAsciiCase(stem.substr(stem.size() - kPngExtension.size()), kPngExtension)) {
+    stem.remove_suffix(kPngExtension.size());
+  }
+  return std::string(stem) + "-" + std::to_string(number) + std::string(kPngExtension);
+}
+
+PrinterProfile ReadRenderProfile(FileSystem& files, const std::string& path, char device_code) {
+  std::string bytes;
+  if (PrinterKey(device_code) == 0 || !files.ReadPrefix(path, kPrinterProfileReach, &bytes)) {
+    return PrinterProfile();
+  }
+  return ParsePrinterProfile(bytes, device_code);
+}
+
+std::unique_ptr<PrinterPort> OpenPrinterPort(PrinterDevices& devices, FileSystem& files,
+                                             const std::string& terminal_dir,
+                                             const DeviceTarget& target, char device_code) {
+  if (target.kind != DeviceTarget::Kind::kPdf && target.kind != DeviceTarget::Kind::kPng) {
+    return devices.Open(target);
+  }
+  PageFormat format = target.kind == DeviceTarget::Kind::kPdf ? PageFormat::kPdf : PageFormat::kPng;
+  Paper paper = target.paper;
+  return std::make_unique<RenderedPrinterPort>(
+      devices, target, ReadRenderProfile(files, terminal_dir + "Printer.cfg", device_code),
+      [format, paper] { return MakeCairoCanvas(format, paper); });
+}
+
+}  // namespace zul

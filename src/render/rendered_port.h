@@ -1,0 +1,79 @@
+#ifndef ZUL_RENDER_RENDERED_PORT_H_
+#define ZUL_RENDER_RENDERED_PORT_H_
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "printer/printer_port.h"
+#include "printer/printer_profile.h"
+#include "render/page_canvas.h"
+
+namespace zul {
+
+// A printer that puts what it is sent on pages drawn on a canvas, and writes the document to the
+// files of `target` (kPdf: the one file; kPng: one file per page, see PngPagePath) through
+// `files`, so that writing them fails with the faults of any output file.
+//
+// A job is one document, drawn from the job's first byte: a Write with no job open starts one on
+// a fresh canvas (and empties the files again). Bytes handed to Write are taken whole or not at
+// all: a file that cannot be written keeps the bytes made for it, and the next Write (or Close)
+// tries them again first and reports the fault while it lasts, taking nothing new. A job whose
+// PDF file broke off (JobGoesOn false) is lost: the listing must be sent again from its start.
+class RenderedPrinterPort final : public PrinterPort {
+ public:
+  using CanvasMaker = std::function<std::unique_ptr<PageCanvas>()>;
+
+  RenderedPrinterPort(PrinterDevices& files, const DeviceTarget& target, PrinterProfile profile,
+                      CanvasMaker make_canvas);
+  ~RenderedPrinterPort() override;
+
+  [[nodiscard]] Fault Write(std::string_view bytes, size_t* taken) override;
+  bool JobGoesOn() const override { return job_goes_on_; }
+  // Ends the document and confirms that every file was written; the job is over either way.
+  [[nodiscard]] Fault Close() override;
+  void Abort() override;
+  void SetWaitWatch(WaitWatch* watch) override { watch_ = watch; }
+  std::string FaultCause() const override { return fault_cause_; }
+
+ private:
+  class Job;
+  // Writes what the canvas made; 0 or the fault of the file that failed.
+  [[nodiscard]] Fault Deliver();
+  [[nodiscard]] Fault DeliverDocument();
+  [[nodiscard]] Fault DeliverPages();
+  std::unique_ptr<PrinterPort> OpenFile(const std::string& path);
+
+  PrinterDevices& files_;
+  DeviceTarget target_;
+  PrinterProfile profile_;
+  CanvasMaker make_canvas_;
+  std::unique_ptr<Job> job_;
+  WaitWatch* watch_ = nullptr;
+  bool job_goes_on_ = true;
+  Fault lost_ = Fault::kNone;  // the fault that lost the job after its bytes were taken, told by
+                               // the next call
+  std::string fault_cause_;
+};
+
+// The file of page `number` of a PNG target: "listing.png" gives "listing-3.png"; a path without
+// the extension gets it.
+std::string PngPagePath(const std::string& path, int number);
+
+// The printer profile a rendered printer follows: the sequences "Printer.cfg" at `path` holds for
+// `device_code`, read without creating the file; empty ones when the code selects no profile or
+// the file cannot be read.
+PrinterProfile ReadRenderProfile(FileSystem& files, const std::string& path, char device_code);
+
+// The port for `target`: a rendered printer drawn with cairo for PDF and PNG targets (following
+// the profile of `device_code` in `terminal_dir`), otherwise whatever `devices` opens.
+std::unique_ptr<PrinterPort> OpenPrinterPort(PrinterDevices& devices, FileSystem& files,
+                                             const std::string& terminal_dir,
+                                             const DeviceTarget& target, char device_code);
+
+}  // namespace zul
+
+#endif  // ZUL_RENDER_RENDERED_PORT_H_

@@ -1,0 +1,43 @@
+#ifndef ZUL_RENDER_VIEW_COMMAND_H_
+#define ZUL_RENDER_VIEW_COMMAND_H_
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "printer/printer_port.h"
+#include "printer/printer_profile.h"
+
+namespace zul {
+
+// The command line of zulprint-view.
+struct ViewOptions {
+  bool help = false;
+  std::string listing;
+  std::string profile;     // empty: plain text at pitch 10
+  char device_code = '1';  // the printer block of the profile: 1 to 9, or I
+  std::string output;
+  DeviceTarget::Kind format = DeviceTarget::Kind::kPdf;
+  Paper paper = Paper::kA4;
+};
+
+inline constexpr char kViewUsage[] =
+    "usage: zulprint-view LISTING.prn [--profile Printer.cfg] [--printer N] [--paper A4|Letter]\n"
+    "                     -o OUT.pdf|OUT.png\n"
+    "Draws a captured printer stream as the printer would print it: into a PDF, or into one PNG\n"
+    "image per page (OUT-1.png, OUT-2.png, ...). --printer chooses the block of a profile that\n"
+    "holds several printers (1 to 9, or I; 1 when missing).\n";
+
+// Parses the arguments after the program name. False with a one-line `error` when they make no
+// sense; --help anywhere sets `help` and stops there.
+bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* options,
+                        std::string* error);
+
+// Draws `listing` into the target of `options` through `files`; Fault::kNone or the fault of the
+// output file.
+[[nodiscard]] Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
+                                  const ViewOptions& options, PrinterDevices& files);
+
+}  // namespace zul
+
+#endif  // ZUL_RENDER_VIEW_COMMAND_H_

@@ -1,0 +1,468 @@
+#include "printer/printer_devices_posix.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/fault.h"
+#include "support/temp_dir.h"
+
+namespace zul {
+namespace {
+
+using Kind = DeviceTarget::Kind;
+
+TEST(SplitCommandWords, SplitsAtBlanksAndGroupsQuotes) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> words;
+  };
+  const Case kCases[] = {
+      {"lp -d office -o raw", {"lp", "-d", "office", "-o", "raw"}},
+      {"  lp \t -s  ", {"lp", "-s"}},
+      {"\"/opt/my tools/send\" -q", {"/opt/my tools/send", "-q"}},
+      {"dd \"of=/tmp/a b\" status=none", {"dd", "of=/tmp/a b", "status=none"}},
+      {"lp -t \"\" x", {"lp", "-t", "", "x"}},
+      {"a\"b c\"d", {"ab cd"}},
+      {"lp \"open to the end", {"lp", "open to the end"}},
+      {"", {}},
+      {"   ", {}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(SplitCommandWords(c.line), c.words);
+  }
+}
+
+struct Written {
+  Fault fault;
+  size_t taken;
+};
+
+Written WriteTo(PrinterPort& port, std::string_view bytes) {
+  size_t taken = 12345;
+  Fault fault = port.Write(bytes, &taken);
+  return {fault, taken};
+}
+
+// Every byte value, so that nothing on the way may translate or drop one.
+std::string AllByteValues() {
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  return bytes;
+}
+
+class PosixPrinterDevicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ::signal(SIGPIPE, SIG_IGN); }
+
+  std::unique_ptr<PrinterPort> OpenPath(const std::string& path) {
+    DeviceTarget target;
+    target.kind = Kind::kPath;
+    target.path = path;
+    target.timeout_seconds = 1;
+    return devices_.Open(target);
+  }
+  std::unique_ptr<PrinterPort> OpenCommand(const std::string& line) {
+    DeviceTarget target;
+    target.kind = Kind::kCommand;
+    target.path = line;
+    target.timeout_seconds = 1;
+    return devices_.Open(target);
+  }
+  std::unique_ptr<PrinterPort> OpenSocket(const std::string& host, const std::string& port,
+                                          int timeout_seconds = 1) {
+    DeviceTarget target;
+    target.kind = Kind::kSocket;
+    target.host = host;
+    target.port = port;
+    target.timeout_seconds = timeout_seconds;
+    return devices_.Open(target);
+  }
+
+  testing::TempDir temp_;
+  SteadyClock clock_;
+  PosixPrinterDevices devices_{clock_};
+};
+
+TEST_F(PosixPrinterDevicesTest, FileIsEmptiedAndGetsTheBytesUnchanged) {
+  std::string path = temp_.Write("out.prn", "an old listing that must go");
+  auto port = OpenPath(path);
+  EXPECT_EQ(temp_.Read("out.prn"), "");
+  Written first = WriteTo(*port,
+                          "\x1b"
+                          "E"
+                          "Total\r\n");
+  EXPECT_EQ(first.fault, Fault::kNone);
+  EXPECT_EQ(first.taken, 9u);
+  Written second = WriteTo(*port, AllByteValues());
+  EXPECT_EQ(second.fault, Fault::kNone);
+  EXPECT_EQ(second.taken, 256u);
+  EXPECT_EQ(WriteTo(*port, "\f").fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
+  EXPECT_EQ(temp_.Read("out.prn"),
+            "\x1b"
+            "E"
+            "Total\r\n" +
+                AllByteValues() + "\f");
+  // A closed port takes nothing more, and above all does not empty the file again.
+  EXPECT_EQ(WriteTo(*port, "x").fault, Fault::kNotOpen);
+  EXPECT_EQ(temp_.Read("out.prn").size(), 266u);
+}
+
+TEST_F(PosixPrinterDevicesTest, RelativePathIsTakenFromTheCurrentFolder) {
+  std::string relative =
+      std::filesystem::relative(temp_.path(), std::filesystem::current_path()).string();
+  ASSERT_FALSE(relative.empty());
+  ASSERT_NE(relative.front(), '/');
+  auto port = OpenPath(relative + "/listing.prn");
+  EXPECT_EQ(WriteTo(*port, "ABC\r\n").fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
+  EXPECT_EQ(temp_.Read("listing.prn"), "ABC\r\n");
+}
+
+TEST_F(PosixPrinterDevicesTest, MissingFolderIsReportedUntilItExists) {
+  auto port = OpenPath(temp_.path() + "later/out.prn");
+  Written failed = WriteTo(*port, "lost?");
+  EXPECT_EQ(failed.fault, Fault::kPathNotFound);
+  EXPECT_EQ(failed.taken, 0u);
+  ASSERT_EQ(::mkdir((temp_.path() + "later").c_str(), 0755), 0);
+  EXPECT_EQ(WriteTo(*port, "line\r\n").fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
+  EXPECT_EQ(temp_.Read("later/out.prn"), "line\r\n");
+}
+
+TEST_F(PosixPrinterDevicesTest, PathsThatCannotBeOpened) {
+  ::mkdir((temp_.path() + "folder").c_str(), 0755);
+  struct Case {
+    std::string path;
+    Fault fault;
+  };
+  const Case kCases[] = {
+      {temp_.path() + "folder", Fault::kPathAccess},  // a folder is no file
+      // A printer that is not plugged in has no node: a device that is not there, never a
+      // file made in its place.
+      {"/dev/zul-no-such-printer", Fault::kDeviceUnavailable},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    auto port = OpenPath(c.path);
+    Written written = WriteTo(*port, "x");
+    EXPECT_EQ(written.fault, c.fault);
+    EXPECT_EQ(written.taken, 0u);
+    EXPECT_EQ(WriteTo(*port, "x").fault, c.fault);
+  }
+  struct stat st;
+  EXPECT_NE(::stat("/dev/zul-no-such-printer", &st), 0);
+}
+
+TEST_F(PosixPrinterDevicesTest, ReadOnlyFileIsPermissionDenied) {
+  if (::geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
+  std::string path = temp_.Write("locked.prn", "");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  auto port = OpenPath(path);
+  EXPECT_EQ(WriteTo(*port, "x").fault, Fault::kPermissionDenied);
+}
+
+TEST_F(PosixPrinterDevicesTest, FullDeviceIsOutOfPaper) {
+  auto port = OpenPath("/dev/full");
+  Written written = WriteTo(*port, "page\r\n");
+  EXPECT_EQ(written.fault, Fault::kOutOfPaper);
+  EXPECT_EQ(written.taken, 0u);
+  EXPECT_EQ(WriteTo(*port, "page\r\n").fault, Fault::kOutOfPaper);
+  EXPECT_EQ(port->Close(), Fault::kNone);
+}
+
+// A terminal whose other side nobody reads stands for a printer that stopped taking bytes.
+TEST_F(PosixPrinterDevicesTest, DeviceWithoutProgressDoesNotAnswer) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  char name[64];
+  ASSERT_EQ(::ptsname_r(master, name, sizeof name), 0);
+  auto port = OpenPath(name);
+  std::string listing(1 << 20, 'x');
+  Written written = WriteTo(*port, listing);
+  EXPECT_EQ(written.fault, Fault::kNoAnswer);
+  EXPECT_LT(written.taken, listing.size());
+  port.reset();
+  ::close(master);
+}
+
+TEST_F(PosixPrinterDevicesTest, CommandGetsTheBytesOnItsInput) {
+  ::mkdir((temp_.path() + "with blank").c_str(), 0755);
+  auto port = OpenCommand("dd \"of=" + temp_.path() + "with blank/out.prn\" status=none");
+  std::string big(200000, 'L');  // more than a pipe holds at once
+  EXPECT_EQ(WriteTo(*port,
+                    "\x1b"
+                    "E")
+                .fault,
+            Fault::kNone);
+  Written written = WriteTo(*port, big);
+  EXPECT_EQ(written.fault, Fault::kNone);
+  EXPECT_EQ(written.taken, big.size());
+  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
+  EXPECT_EQ(temp_.Read("with blank/out.prn"),
+            "\x1b"
+            "E" +
+                big + AllByteValues());
+}
+
+TEST_F(PosixPrinterDevicesTest, CatWritingAFileGetsTheBytesOnItsInput) {
+  // The port starts no shell; a command line that wants one names it.
+  auto port = OpenCommand("sh -c \"exec cat > '" + temp_.path() + "cat.prn'\"");
+  EXPECT_EQ(WriteTo(*port,
+                    "\x1b"
+                    "E"
+                    "Total\r\n\f")
+                .fault,
+            Fault::kNone);
+  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
+  EXPECT_EQ(temp_.Read("cat.prn"),
+            "\x1b"
+            "E"
+            "Total\r\n\f" +
+                AllByteValues());
+}
+
+TEST_F(PosixPrinterDevicesTest, CommandThatEndsAtOnceTakesNoMore) {
+  auto port = OpenCommand("true");
+  std::string listing(1 << 20, 'x');
+  Written written = WriteTo(*port, listing);
+  EXPECT_EQ(written.fault, Fault::kDeviceIo);
+  EXPECT_LT(written.taken, listing.size());
+  // The job is over: what the pipe held is lost, so the listing must go again whole.
+  EXPECT_FALSE(port->JobGoesOn());
+}
+
+TEST_F(PosixPrinterDevicesTest, CloseConfirmsThatTheCommandTookEverything) {
+  struct Case {
+    std::string command;
+    Fault fault;
+    std::string detail;
+  };
+  const Case kCases[] = {
+      {"cat", Fault::kNone, ""},
+      {"false", Fault::kDeviceIo, ""},
+      // Exits well without reading: the bytes still in the pipe never arrived.
+      {"sh -c \"sleep 0.2\"", Fault::kDeviceIo, ""},
+      {"sh -c \"echo request id is 7; cat >/dev/null; echo lp: queue stopped >&2; exit 1\"",
+       Fault::kDeviceIo, "lp: queue stopped"},
+      {"sh -c \"echo gone >&2; exit 0\"", Fault::kDeviceIo, "gone"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.command);
+    auto port = OpenCommand(c.command);
+    EXPECT_EQ(WriteTo(*port, "x\r\n").fault, Fault::kNone);
+    EXPECT_EQ(port->Close(), c.fault);
+    EXPECT_EQ(port->FaultDetail(), c.detail);
+  }
+}
+
+TEST_F(PosixPrinterDevicesTest, CommandThatCannotStart) {
+  for (const std::string& line :
+       std::vector<std::string>{"zul-no-such-command --raw", "", "  ", std::string("c\0at", 4)}) {
+    SCOPED_TRACE(line);
+    auto port = OpenCommand(line);
+    Written written = WriteTo(*port, "x");
+    EXPECT_EQ(written.fault, Fault::kFileNotFound);
+    EXPECT_EQ(written.taken, 0u);
+    EXPECT_EQ(WriteTo(*port, "x").fault, Fault::kFileNotFound);
+    EXPECT_EQ(port->Close(), Fault::kNone);  // no job was opened, so nothing was lost
+  }
+}
+
+// Answers "abandon" from the n-th question on.
+class CountingWatch : public WaitWatch {
+ public:
+  explicit CountingWatch(int abandon_at) : abandon_at_(abandon_at) {}
+  bool Abandoned() override { return ++asked_ >= abandon_at_; }
+  int asked() const { return asked_; }
+
+ private:
+  int abandon_at_;
+  int asked_ = 0;
+};
+
+TEST_F(PosixPrinterDevicesTest, EscEndsAWaitForACommandAtOnce) {
+  DeviceTarget target;
+  target.kind = Kind::kCommand;
+  target.path = "sleep 30";
+  target.timeout_seconds = 30;
+  auto port = devices_.Open(target);
+  CountingWatch watch(2);
+  port->SetWaitWatch(&watch);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(WriteTo(*port, std::string(1 << 20, 'x')).fault, Fault::kAbandoned);
+  port->Abort();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(watch.asked(), 2);
+}
+
+// A printer on 127.0.0.1: accepts one connection, answers with `reply`, and keeps what it
+// reads until the sender closes its side.
+class LoopbackPrinter {
+ public:
+  // Listens on `port`, or on a free one when 0; false when that fails.
+  bool Listen(uint16_t port = 0, int receive_buffer = 0) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0) return false;
+    int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    if (receive_buffer > 0) {
+      ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+    }
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+    if (::listen(fd_, 4) != 0) return false;
+    socklen_t size = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    return true;
+  }
+
+  // `reset_at_end`: the printer resets the connection instead of closing it cleanly.
+  void Serve(std::string reply, bool reset_at_end = false) {
+    thread_ = std::thread([this, reply, reset_at_end] {
+      pollfd watch = {fd_, POLLIN, 0};
+      if (::poll(&watch, 1, 10000) != 1) return;
+      int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) return;
+      timeval limit = {10, 0};
+      ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+      ::send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      char buffer[65536];
+      for (;;) {
+        ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
+        if (got <= 0) break;
+        received_.append(buffer, static_cast<size_t>(got));
+      }
+      if (reset_at_end) {
+        linger reset = {1, 0};
+        ::setsockopt(client, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      }
+      ::close(client);
+    });
+  }
+
+  // Waits for the connection to end; what was received.
+  const std::string& Received() {
+    if (thread_.joinable()) thread_.join();
+    return received_;
+  }
+
+  ~LoopbackPrinter() {
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  uint16_t port() const { return port_; }
+  std::string port_text() const { return std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::thread thread_;
+  std::string received_;
+};
+
+TEST_F(PosixPrinterDevicesTest, SocketDeliversEveryByte) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.Listen());
+  printer.Serve("status: ready\n");
+  // A loaded machine may take more than a second to read 3 MB and close.
+  auto port = OpenSocket("127.0.0.1", printer.port_text(), 10);
+  std::string big(3 << 20, 'S');
+  EXPECT_EQ(WriteTo(*port,
+                    "\x1b"
+                    "E")
+                .fault,
+            Fault::kNone);
+  Written written = WriteTo(*port, big);
+  EXPECT_EQ(written.fault, Fault::kNone);
+  EXPECT_EQ(written.taken, big.size());
+  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, Fault::kNone);
+  // Close reads the printer's reply, so the connection ends cleanly.
+  EXPECT_EQ(port->Close(), Fault::kNone);
+  EXPECT_EQ(printer.Received(),
+            "\x1b"
+            "E" +
+                big + AllByteValues());
+}
+
+TEST_F(PosixPrinterDevicesTest, SocketResetInsteadOfCloseIsAFault) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.Listen());
+  printer.Serve("", true);
+  auto port = OpenSocket("127.0.0.1", printer.port_text());
+  EXPECT_EQ(WriteTo(*port, "listing").fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kPrinterFault);
+  EXPECT_EQ(printer.Received(), "listing");
+}
+
+TEST_F(PosixPrinterDevicesTest, SocketConnectsAgainOnceThePrinterListens) {
+  uint16_t free_port;
+  {
+    LoopbackPrinter reserved;
+    ASSERT_TRUE(reserved.Listen());
+    free_port = reserved.port();
+  }
+  auto port = OpenSocket("127.0.0.1", std::to_string(free_port));
+  Written refused = WriteTo(*port, "first");
+  EXPECT_EQ(refused.fault, Fault::kNoAnswer);
+  EXPECT_EQ(refused.taken, 0u);
+
+  LoopbackPrinter printer;
+  if (!printer.Listen(free_port)) GTEST_SKIP() << "the port was taken meanwhile";
+  printer.Serve("");
+  Written written = WriteTo(*port, "first");
+  EXPECT_EQ(written.fault, Fault::kNone);
+  EXPECT_EQ(written.taken, 5u);
+  EXPECT_EQ(WriteTo(*port, "\r\n").fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
+  EXPECT_EQ(printer.Received(), "first\r\n");
+}
+
+TEST_F(PosixPrinterDevicesTest, SocketWithoutProgressDoesNotAnswer) {
+  auto printer = std::make_unique<LoopbackPrinter>();
+  // Never accepted, with a small buffer: the printer soon takes nothing more.
+  ASSERT_TRUE(printer->Listen(0, 4096));
+  auto port = OpenSocket("127.0.0.1", printer->port_text());
+  std::string listing(32 << 20, 'x');
+  Written written = WriteTo(*port, listing);
+  EXPECT_EQ(written.fault, Fault::kNoAnswer);
+  EXPECT_GT(written.taken, 0u);
+  EXPECT_LT(written.taken, listing.size());
+  printer.reset();      // resets the waiting connection, so Close need not wait
+  (void)port->Close();  // what the reset leaves does not matter here
+}
+
+TEST_F(PosixPrinterDevicesTest, SocketNameThatDoesNotResolve) {
+  // A service name unknown to the local tables fails without asking any name server.
+  auto port = OpenSocket("127.0.0.1", "zul-no-such-service");
+  Written written = WriteTo(*port, "x");
+  EXPECT_EQ(written.fault, Fault::kDeviceUnavailable);
+  EXPECT_EQ(written.taken, 0u);
+}
+
+}  // namespace
+}  // namespace zul

@@ -1,0 +1,211 @@
+// The listing drawn for real: PNG pages against a reviewed image, and the text of a PDF as
+// pdftotext finds it.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "printer/printer_devices_posix.h"
+#include "render/view_command.h"
+#include "support/temp_dir.h"
+
+namespace zul {
+namespace {
+
+using testing::TempDir;
+
+const std::string kReference = std::string(ZUL_TEST_DATA) + "/render/golden/golden-page1.png";
+
+PrinterProfile DotMatrix() {
+  PrinterProfile p;
+  p[ProfileSlot::kPitch10] = "\x12\x1bP";
+  p[ProfileSlot::kPitch12] = "\x12\x1bM";
+  p[ProfileSlot::kPitch17] = "\x1bP\x0f";
+  p[ProfileSlot::kDoubleWidthOn] = "\x1bW\x01";
+  p[ProfileSlot::kDoubleWidthOff] = std::string("\x1bW\0", 3);
+  p[ProfileSlot::kUnderlineOn] = "\x1b-\x01";
+  p[ProfileSlot::kUnderlineOff] = std::string("\x1b-\0", 3);
+  p[ProfileSlot::kBoldOn] =
+      "\x1b"
+      "E";
+  p[ProfileSlot::kBoldOff] =
+      "\x1b"
+      "F";
+  p[ProfileSlot::kItalicOn] =
+      "\x1b"
+      "4";
+  p[ProfileSlot::kItalicOff] =
+      "\x1b"
+      "5";
+  p[ProfileSlot::kPageStart] =
+      "\x1b"
+      "2";
+  return p;
+}
+
+// Every mode, accents and box drawing in code page 850, and a form feed.
+std::string SampleStream() {
+  std::string s;
+  s += "\x1b"
+       "2\x12\x1bP";
+  s += "\xc9\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbb   Pitch 10: Factura n\xa3m. 7\r\n";
+  s += "\xba Caixa \xba   \x12\x1bMPitch 12: P\x85gina, a\x87\x82n, \x8e\x99\x9a\r\n";
+  s += "\xc8\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xcd\xbc   \x1bP\x0fPitch 17: 0123456789 "
+       "\xc4\xc4\xc4\r\n";
+  s += "\x12\x1bP\x1bW\x01"
+       "Double width";
+  s += std::string("\x1bW\0", 3) + " normal\r\n";
+  s += "\x1b"
+       "EBold\x1b"
+       "F \x1b-\x01Underlined text" +
+       std::string("\x1b-\0", 3) +
+       " \x1b"
+       "4Italic\x1b"
+       "5 \x1b"
+       "E\x1b"
+       "4Bold italic\x1b"
+       "F\x1b"
+       "5\r\n";
+  s += "\r\n";
+  s += "          Total............ 1.234,56 \xd5\r\n";
+  s += "\f";
+  s += "\x1b"
+       "2P\x85gina 2\r\n\f";
+  return s;
+}
+
+Fault Render(const std::string& out, DeviceTarget::Kind format) {
+  ViewOptions options;
+  options.listing = "sample";
+  options.output = out;
+  options.format = format;
+  std::istringstream listing(SampleStream());
+  SteadyClock clock;
+  PosixPrinterDevices files(clock);
+  return RenderListing(listing, DotMatrix(), options, files);
+}
+
+// How many pixels differ by more than `tolerance` in a channel; -1 when the sizes differ or a
+// file cannot be read.
+long DifferingPixels(const std::string& a, const std::string& b, int tolerance) {
+  cairo_surface_t* first = cairo_image_surface_create_from_png(a.c_str());
+  cairo_surface_t* second = cairo_image_surface_create_from_png(b.c_str());
+  long differing = -1;
+  cairo_surface_flush(first);
+  cairo_surface_flush(second);
+  int width = cairo_image_surface_get_width(first);
+  int height = cairo_image_surface_get_height(first);
+  if (cairo_surface_status(first) == CAIRO_STATUS_SUCCESS &&
+      cairo_surface_status(second) == CAIRO_STATUS_SUCCESS &&
+      width == cairo_image_surface_get_width(second) &&
+      height == cairo_image_surface_get_height(second)) {
+    differing = 0;
+    for (int y = 0; y < height; ++y) {
+      const unsigned char* row_a =
+          cairo_image_surface_get_data(first) + y * cairo_image_surface_get_stride(first);
+      const unsigned char* row_b =
+          cairo_image_surface_get_data(second) + y * cairo_image_surface_get_stride(second);
+      for (int x = 0; x < width; ++x) {
+        for (int channel = 0; channel < 3; ++channel) {
+          if (std::abs(row_a[4 * x + channel] - row_b[4 * x + channel]) > tolerance) {
+            ++differing;
+            break;
+          }
+        }
+      }
+    }
+  }
+  cairo_surface_destroy(first);
+  cairo_surface_destroy(second);
+  return differing;
+}
+
+TEST(RenderOutput, PngPageMatchesTheReviewedImage) {
+  TempDir dir;
+  ASSERT_EQ(Render(dir.path() + "sample.png", DeviceTarget::Kind::kPng), Fault::kNone);
+  EXPECT_TRUE(dir.Exists("sample-2.png"));
+  EXPECT_FALSE(dir.Exists("sample-3.png"));
+  if (std::getenv("ZUL_UPDATE_GOLDEN")) {
+    std::filesystem::copy_file(dir.path() + "sample-1.png", kReference,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  // Anti-aliasing may differ between library versions; a missing or misplaced glyph may not.
+  EXPECT_EQ(DifferingPixels(dir.path() + "sample-1.png", kReference, 96), 0);
+}
+
+// Each word pdftotext finds, with its page and the line its middle stands on.
+struct Word {
+  int page;
+  int line;
+  double x;
+  std::string text;
+};
+
+std::vector<Word> PdfWords(const std::string& pdf) {
+  std::vector<Word> words;
+  std::string command = "pdftotext -bbox '" + pdf + "' - 2>/dev/null";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return words;
+  std::string html;
+  char buffer[4096];
+  while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) html.append(buffer, got);
+  ::pclose(pipe);
+  const std::regex tag(
+      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+  const double top = (841.89 - 792) / 2;  // A4, the form of 66 lines centred
+  int page = 0;
+  for (std::sregex_iterator it(html.begin(), html.end(), tag), end; it != end; ++it) {
+    const std::smatch& m = *it;
+    if (!m[1].matched) {
+      ++page;
+      continue;
+    }
+    double middle = (std::stod(m[2]) + std::stod(m[3])) / 2;
+    words.push_back({page, static_cast<int>((middle - top) / 12), std::stod(m[1]), m[4]});
+  }
+  return words;
+}
+
+TEST(RenderOutput, PdfTextIsFoundOnItsPageAndLine) {
+  TempDir dir;
+  ASSERT_EQ(Render(dir.path() + "sample.pdf", DeviceTarget::Kind::kPdf), Fault::kNone);
+  const std::vector<Word> words = PdfWords(dir.path() + "sample.pdf");
+  ASSERT_FALSE(words.empty()) << "pdftotext found no text";
+  struct Expected {
+    int page;
+    int line;
+    std::string text;
+  };
+  const Expected kExpected[] = {
+      {1, 0, "╔════════╗"}, {1, 0, "Factura"}, {1, 0, "núm."},   {1, 1, "Caixa"},
+      {1, 1, "Pàgina,"},    {1, 1, "açén,"},   {1, 1, "ÄÖÜ"},    {1, 2, "╚════════╝"},
+      {1, 2, "0123456789"}, {1, 3, "Double"},  {1, 3, "normal"}, {1, 4, "Bold"},
+      {1, 4, "Underlined"}, {1, 4, "Italic"},  {1, 4, "italic"}, {1, 6, "1.234,56"},
+      {1, 6, "€"},          {2, 0, "Pàgina"},
+  };
+  for (const Expected& e : kExpected) {
+    SCOPED_TRACE(e.text);
+    bool found = false;
+    for (const Word& w : words)
+      found = found || (w.page == e.page && w.line == e.line && w.text == e.text);
+    EXPECT_TRUE(found);
+  }
+  // Columns at pitch 10: the text at column 14 of the first line starts 13 tenths of an inch in.
+  const double left = (595.276 - 576) / 2;
+  for (const Word& w : words) {
+    if (w.text == "Pitch" && w.line == 0) {
+      EXPECT_NEAR(w.x, left + 13 * 7.2, 0.5);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zul
