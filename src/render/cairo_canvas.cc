@@ -5,8 +5,11 @@
 #include <iconv.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "render/grey_png.h"
 
 namespace zul {
 namespace {
@@ -85,9 +88,11 @@ class CairoCanvas final : public PageCanvas {
       scale_ = 1;
     } else {
       scale_ = kPngDotsPerInch / kPointsPerInch;
-      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                            static_cast<int>(sheet_.width * scale_ + 0.5),
-                                            static_cast<int>(sheet_.height * scale_ + 0.5));
+      // Only how much of each pixel the ink covers: black on white needs no colour, and a quarter
+      // of the bytes of a colour page is what makes pages quick to compress.
+      surface_ =
+          cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(sheet_.width * scale_ + 0.5),
+                                     static_cast<int>(sheet_.height * scale_ + 0.5));
     }
     cr_ = cairo_create(surface_);
     options_ = cairo_font_options_create();
@@ -142,7 +147,13 @@ class CairoCanvas final : public PageCanvas {
       cairo_show_page(cr_);
     } else {
       cairo_surface_flush(surface_);
-      cairo_surface_write_to_png_stream(surface_, AppendTo, &output_);
+      if (!AppendInkAsGreyPng(cairo_image_surface_get_data(surface_),
+                              cairo_image_surface_get_width(surface_),
+                              cairo_image_surface_get_height(surface_),
+                              cairo_image_surface_get_stride(surface_), &output_)) {
+        png_failed_ = true;
+        return;
+      }
     }
     StartPage();
   }
@@ -157,7 +168,7 @@ class CairoCanvas final : public PageCanvas {
   std::string& output() override { return output_; }
 
   bool ok() const override {
-    return cairo_status(cr_) == CAIRO_STATUS_SUCCESS &&
+    return !png_failed_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS &&
            cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
   }
 
@@ -165,8 +176,14 @@ class CairoCanvas final : public PageCanvas {
   void StartPage() {
     cairo_identity_matrix(cr_);
     if (format_ == PageFormat::kPng) {
-      cairo_set_source_rgb(cr_, 1, 1, 1);
-      cairo_paint(cr_);
+      // No ink anywhere: white paper.
+      cairo_surface_flush(surface_);
+      if (unsigned char* ink = cairo_image_surface_get_data(surface_)) {
+        std::memset(ink, 0,
+                    static_cast<size_t>(cairo_image_surface_get_stride(surface_)) *
+                        static_cast<size_t>(cairo_image_surface_get_height(surface_)));
+      }
+      cairo_surface_mark_dirty(surface_);
       cairo_scale(cr_, scale_, scale_);
     }
     cairo_set_source_rgb(cr_, 0, 0, 0);
@@ -244,6 +261,7 @@ class CairoCanvas final : public PageCanvas {
   double pending_advance_ = 0;
   bool underlines_ = false;
   bool finished_ = false;
+  bool png_failed_ = false;
 };
 
 }  // namespace

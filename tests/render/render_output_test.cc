@@ -82,12 +82,33 @@ std::string SampleStream() {
   return s;
 }
 
-Fault Render(const std::string& out, DeviceTarget::Kind format) {
+// A dense page: 66 full lines at pitch 17, 12 and 10 with every style, the way long ledgers fill
+// a sheet.
+std::string DenseStream() {
+  using namespace std::string_literals;
+  const std::string kStyles[] = {"", "\033E", "\0334", "\033-\001", "\033W\001"};
+  const std::string kEnds[] = {"", "\033F", "\0335", "\033-\0"s, "\033W\0"s};
+  const std::string kPitches[] = {"\x1bP\x0f", "\x12\x1bM", "\x12\x1bP"};
+  std::string s;
+  for (int line = 0; line < 66; ++line) {
+    s += kPitches[line % 3];
+    for (int field = 0; field < 5; ++field) {
+      int style = (line + field) % 5;
+      s += kStyles[style] + "F" + std::to_string(100000 + line * 5 + field) +
+           " Pag\x85 12.345,6\xd5" + kEnds[style] + " ";
+    }
+    s += "\r\n";
+  }
+  return s;
+}
+
+Fault Render(const std::string& out, DeviceTarget::Kind format,
+             const std::string& stream = SampleStream()) {
   ViewOptions options;
   options.listing = "sample";
   options.output = out;
   options.format = format;
-  std::istringstream listing(SampleStream());
+  std::istringstream listing(stream);
   SteadyClock clock;
   PosixPrinterDevices files(clock);
   return RenderListing(listing, DotMatrix(), options, files);
@@ -139,6 +160,30 @@ TEST(RenderOutput, PngPageMatchesTheReviewedImage) {
   }
   // Anti-aliasing may differ between library versions; a missing or misplaced glyph may not.
   EXPECT_EQ(DifferingPixels(dir.path() + "sample-1.png", kReference, 96), 0);
+}
+
+// Is the PNG file at `path` 8-bit grey (colour type 0)?
+bool IsEightBitGrey(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char header[26] = {};
+  in.read(header, sizeof header);
+  return in && header[24] == 8 && header[25] == 0;
+}
+
+// The dense page as the colour renderer drew it, reviewed like the golden page.
+const std::string kDenseReference = std::string(ZUL_TEST_DATA) + "/render/golden/dense-page1.png";
+
+TEST(RenderOutput, PngPagesAreGreyAndLookAsBefore) {
+  TempDir dir;
+  ASSERT_EQ(Render(dir.path() + "dense.png", DeviceTarget::Kind::kPng, DenseStream()),
+            Fault::kNone);
+  EXPECT_FALSE(dir.Exists("dense-2.png"));
+  if (std::getenv("ZUL_UPDATE_GOLDEN")) {
+    std::filesystem::copy_file(dir.path() + "dense-1.png", kDenseReference,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  EXPECT_TRUE(IsEightBitGrey(dir.path() + "dense-1.png"));
+  EXPECT_EQ(DifferingPixels(dir.path() + "dense-1.png", kDenseReference, 96), 0);
 }
 
 // Each word pdftotext finds, with its page and the line its middle stands on.
