@@ -9,42 +9,15 @@
 #include <thread>
 #include <vector>
 
+#include "render/deflate.h"
+
 namespace zul {
 namespace {
 
-// The compressed data is one deflate block with the fixed codes, holding literals and repeats of
-// the byte before (distance 1): white runs shrink to a few bits per 258 pixels, and the encoder
-// does no searching at all. General-purpose compressors spend most of a page's time looking for
-// matches that text on paper does not have.
-
-// Eight tables, so that the CRC of the image data takes eight bytes a step.
-constexpr std::array<std::array<uint32_t, 256>, 8> kCrcTables = [] {
-  std::array<std::array<uint32_t, 256>, 8> tables{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    tables[0][n] = c;
-  }
-  for (size_t t = 1; t < 8; ++t) {
-    for (size_t n = 0; n < 256; ++n) {
-      tables[t][n] = (tables[t - 1][n] >> 8) ^ tables[0][tables[t - 1][n] & 0xFF];
-    }
-  }
-  return tables;
-}();
-
-uint32_t Crc32(const unsigned char* data, size_t size) {
-  const auto& t = kCrcTables;
-  uint32_t c = 0xFFFFFFFFu;
-  for (; size >= 8; data += 8, size -= 8) {
-    uint32_t low = c ^ (uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
-                        uint32_t{data[3]} << 24);
-    c = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
-        t[3][data[4]] ^ t[2][data[5]] ^ t[1][data[6]] ^ t[0][data[7]];
-  }
-  for (; size > 0; ++data, --size) c = t[0][(c ^ *data) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
+// The compressed data is deflate blocks with the fixed codes holding literals and repeats of the
+// byte before: white runs shrink to a few bits per 258 pixels, and the encoder does no searching
+// at all. General-purpose compressors spend most of a page's time looking for matches that text
+// on paper does not have.
 
 // The Adler-32 sums of a stretch of the zlib stream: `a` the sum of its bytes x(1) .. x(n), `b`
 // the sum of (n - i + 1) * x(i), which is the sum of the running sums; stretches join with Then.
@@ -74,119 +47,6 @@ struct AdlerSums {
     n += next.n;
   }
 };
-
-// Deflate's codes go out least significant bit first, Huffman codes with their bits reversed.
-// The room is made beforehand: no code is longer than 31 bits, so each Put needs at most four
-// bytes more.
-class BitWriter {
- public:
-  explicit BitWriter(unsigned char* out) : out_(out) {}
-  void Put(uint32_t bits, int count) {
-    buffer_ |= static_cast<uint64_t>(bits) << filled_;
-    filled_ += count;
-    if (filled_ >= 32) {
-      uint32_t word = static_cast<uint32_t>(buffer_);
-      unsigned char bytes[4] = {
-          static_cast<unsigned char>(word), static_cast<unsigned char>(word >> 8),
-          static_cast<unsigned char>(word >> 16), static_cast<unsigned char>(word >> 24)};
-      std::memcpy(out_, bytes, 4);
-      out_ += 4;
-      buffer_ >>= 32;
-      filled_ -= 32;
-    }
-  }
-  // Writes the bits still held; returns the end of what was written.
-  unsigned char* Flush() {
-    while (filled_ > 0) {
-      *out_++ = static_cast<unsigned char>(buffer_);
-      buffer_ >>= 8;
-      filled_ -= 8;
-    }
-    filled_ = 0;
-    return out_;
-  }
-
- private:
-  unsigned char* out_;
-  uint64_t buffer_ = 0;
-  int filled_ = 0;
-};
-
-struct Code {
-  uint16_t bits = 0;
-  uint8_t length = 0;
-};
-
-constexpr uint16_t Reversed(uint16_t code, int length) {
-  uint16_t r = 0;
-  for (int i = 0; i < length; ++i) r = static_cast<uint16_t>(r << 1 | ((code >> i) & 1));
-  return r;
-}
-
-// The fixed literal/length codes, reversed for writing.
-constexpr std::array<Code, 288> kFixedCodes = [] {
-  std::array<Code, 288> codes{};
-  for (int s = 0; s < 288; ++s) {
-    int code = 0;
-    int length = 0;
-    if (s < 144) {
-      code = 0x30 + s, length = 8;
-    } else if (s < 256) {
-      code = 0x190 + s - 144, length = 9;
-    } else if (s < 280) {
-      code = s - 256, length = 7;
-    } else {
-      code = 0xC0 + s - 280, length = 8;
-    }
-    codes[static_cast<size_t>(s)] = {Reversed(static_cast<uint16_t>(code), length),
-                                     static_cast<uint8_t>(length)};
-  }
-  return codes;
-}();
-
-// A repeat of 3 to 258 bytes as its length code and extra bits, then distance 1 (code 0, five
-// zero bits), all in one group of bits.
-struct Repeat {
-  uint32_t bits = 0;
-  uint8_t length = 0;
-};
-
-constexpr std::array<Repeat, 259> kRepeats = [] {
-  constexpr int kBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-  constexpr int kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-  std::array<Repeat, 259> repeats{};
-  for (int n = 3; n <= 258; ++n) {
-    int i = 28;
-    while (kBase[i] > n) --i;
-    const Code& code = kFixedCodes[static_cast<size_t>(257 + i)];
-    uint32_t bits = code.bits;
-    int length = code.length;
-    bits |= static_cast<uint32_t>(n - kBase[i]) << length;
-    length += kExtra[i];
-    length += 5;  // distance code 0: distance 1
-    repeats[static_cast<size_t>(n)] = {bits, static_cast<uint8_t>(length)};
-  }
-  return repeats;
-}();
-
-void Literal(BitWriter& bits, unsigned char byte) {
-  const Code& code = kFixedCodes[byte];
-  bits.Put(code.bits, code.length);
-}
-
-// `count` more copies of the byte just written.
-void RepeatLast(BitWriter& bits, size_t count, unsigned char byte) {
-  while (count >= 3) {
-    size_t n = count > 258 ? 258 : count;
-    // Leave no tail of 1 or 2 behind a full repeat where a shorter one avoids it.
-    if (count > 258 && count - 258 < 3) n = count - 3;
-    bits.Put(kRepeats[n].bits, kRepeats[n].length);
-    count -= n;
-  }
-  while (count-- > 0) Literal(bits, byte);
-}
 
 // How many bytes from `p` on, up to `end`, are 0.
 size_t ZeroRun(const unsigned char* p, const unsigned char* end) {
@@ -219,7 +79,8 @@ void CloseChunk(std::string& out, size_t start) {
   uint32_t length = static_cast<uint32_t>(out.size() - start - 8);
   for (size_t i = 0; i < 4; ++i) out[start + i] = static_cast<char>(length >> (24 - 8 * i));
   AppendBigEndian(
-      out, Crc32(reinterpret_cast<const unsigned char*>(out.data() + start + 4), length + 4));
+      out,
+      deflate::Crc32(reinterpret_cast<const unsigned char*>(out.data() + start + 4), length + 4));
 }
 
 // Compresses rows [first, last) of the image into an IDAT chunk of their own, as whole deflate
@@ -239,17 +100,15 @@ void CompressStripe(const unsigned char* ink, int width, int stride, bool final,
   OpenChunk(chunk, "IDAT");
   if (stripe.first == 0) chunk.append("\x78\x01", 2);  // deflate, a 32 KiB window, no dictionary
   const size_t at = chunk.size();
-  // At most 9 bits a byte, and the blocks' starts and ends.
-  chunk.resize(at + row_bytes * static_cast<size_t>(stripe.last - stripe.first) * 9 / 8 + 64);
+  chunk.resize(at + deflate::Bound(row_bytes * static_cast<size_t>(stripe.last - stripe.first)));
   unsigned char* start = reinterpret_cast<unsigned char*>(chunk.data());
-  BitWriter bits(start + at);
-  bits.Put(final ? 1 : 0, 1);
-  bits.Put(1, 2);  // the fixed codes
+  deflate::BitWriter bits(start + at);
+  deflate::BeginBlock(bits, final);
   for (int y = stripe.first; y < stripe.last; ++y) {
     const unsigned char* p = ink + static_cast<ptrdiff_t>(y) * stride;
     const unsigned char* end = p + width;
     stripe.sums.AddRow(p, static_cast<size_t>(width));
-    Literal(bits, 0);  // filter: none
+    deflate::Literal(bits, 0);  // filter: none
     while (p < end) {
       unsigned ink_byte = *p;
       const unsigned char* q = p + 1;
@@ -259,22 +118,14 @@ void CompressStripe(const unsigned char* ink, int width, int stride, bool final,
         while (q < end && *q == ink_byte) ++q;
       }
       unsigned char grey = static_cast<unsigned char>(255 - ink_byte);
-      Literal(bits, grey);
-      RepeatLast(bits, static_cast<size_t>(q - p) - 1, grey);
+      deflate::Literal(bits, grey);
+      deflate::RepeatLast(bits, static_cast<size_t>(q - p) - 1, grey);
       p = q;
     }
   }
-  const Code& end_of_block = kFixedCodes[256];
-  bits.Put(end_of_block.bits, end_of_block.length);
-  if (!final) {
-    bits.Put(0, 3);  // a stored block, not the last, of no bytes
-    unsigned char* aligned = bits.Flush();
-    const unsigned char kEmpty[4] = {0x00, 0x00, 0xFF, 0xFF};
-    std::memcpy(aligned, kEmpty, 4);
-    chunk.resize(static_cast<size_t>(aligned + 4 - start));
-  } else {
-    chunk.resize(static_cast<size_t>(bits.Flush() - start));
-  }
+  unsigned char* end =
+      final ? (deflate::EndBlock(bits), bits.Flush()) : deflate::EndBlockAligned(bits);
+  chunk.resize(static_cast<size_t>(end - start));
   CloseChunk(chunk, 0);
 }
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/fault.h"
-#include "render/cairo_canvas.h"
+#include "render/make_canvas.h"
 #include "render/page_interpreter.h"
 #include "util/ascii_text.h"
 
@@ -185,7 +185,7 @@ std::unique_ptr<PrinterPort> OpenPrinterPort(PrinterDevices& devices, FileSystem
   Paper paper = target.paper;
   return std::make_unique<RenderedPrinterPort>(
       devices, target, ReadRenderProfile(files, terminal_dir + "Printer.cfg", device_code),
-      [format, paper] { return MakeCairoCanvas(format, paper); });
+      [format, paper] { return MakePageCanvas(format, paper); });
 }
 
 }  // namespace zul

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/fault.h"
-#include "render/cairo_canvas.h"
+#include "render/make_canvas.h"
 #include "render/rendered_port.h"
 #include "util/ascii_text.h"
 
@@ -93,7 +93,7 @@ Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
       options.format == DeviceTarget::Kind::kPng ? PageFormat::kPng : PageFormat::kPdf;
   Paper paper = options.paper;
   RenderedPrinterPort port(files, target, profile,
-                           [format, paper] { return MakeCairoCanvas(format, paper); });
+                           [format, paper] { return MakePageCanvas(format, paper); });
   std::string chunk(kChunk, '\0');
   while (listing) {
     listing.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));

@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "printer/printer_devices_posix.h"
+#include "render/cairo_canvas.h"
+#include "render/page_interpreter.h"
+#include "render/pdf_canvas.h"
 #include "render/view_command.h"
 #include "support/temp_dir.h"
 
@@ -249,6 +252,70 @@ TEST(RenderOutput, PdfTextIsFoundOnItsPageAndLine) {
     if (w.text == "Pitch" && w.line == 0) {
       EXPECT_NEAR(w.x, left + 13 * 7.2, 0.5);
     }
+  }
+}
+
+// The whole output of a command run through the shell.
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
+  ::pclose(pipe);
+  return out;
+}
+
+// Draws `stream` on `canvas` and writes the document to `path`.
+void DrawDocument(const std::string& stream, std::unique_ptr<PageCanvas> canvas,
+                  const std::string& path) {
+  ASSERT_NE(canvas, nullptr);
+  std::string document;
+  {
+    PageInterpreter interpreter(DotMatrix(), *canvas);
+    interpreter.Feed(stream);
+    interpreter.Finish();
+    canvas->Finish();
+    ASSERT_TRUE(canvas->ok());
+    document = canvas->output();
+  }
+  std::ofstream(path, std::ios::binary) << document;
+}
+
+// The PDF written directly shows the pages cairo draws: both rasterized by poppler, pixel for
+// pixel within the tolerance of the reviewed PNG page, on the sample (every style) and a dense
+// page.
+TEST(RenderOutput, PdfPagesAreTheOnesCairoDraws) {
+  TempDir dir;
+  const std::string streams[] = {SampleStream(), DenseStream()};
+  for (size_t i = 0; i < std::size(streams); ++i) {
+    SCOPED_TRACE(i);
+    const std::string direct = dir.path() + "direct" + std::to_string(i);
+    const std::string cairo = dir.path() + "cairo" + std::to_string(i);
+    DrawDocument(streams[i], MakePdfCanvas(Paper::kA4), direct + ".pdf");
+    DrawDocument(streams[i], MakeCairoCanvas(PageFormat::kPdf, Paper::kA4), cairo + ".pdf");
+    for (const std::string& pdf : {direct, cairo}) {
+      ASSERT_EQ(std::system(("pdftoppm -r 100 -f 1 -l 1 -singlefile -png '" + pdf + ".pdf' '" +
+                             pdf + "' >/dev/null 2>&1")
+                                .c_str()),
+                0);
+    }
+    EXPECT_EQ(DifferingPixels(direct + ".png", cairo + ".png", 96), 0);
+  }
+}
+
+// Every face drawn is embedded, with only the glyphs it needs and a map back to Unicode.
+TEST(RenderOutput, PdfFontsAreEmbeddedSubsetsWithTheirText) {
+  TempDir dir;
+  const std::string pdf = dir.path() + "sample.pdf";
+  DrawDocument(SampleStream(), MakePdfCanvas(Paper::kA4), pdf);
+  const std::string fonts = CommandOutput("pdffonts '" + pdf + "' 2>&1");
+  for (const char* face : {"DejaVuSansMono ", "DejaVuSansMono-Bold ", "DejaVuSansMono-Oblique ",
+                           "DejaVuSansMono-BoldOblique "}) {
+    SCOPED_TRACE(face);
+    const std::regex row(std::string(R"re(\+)re") + face +
+                         R"re(\s+CID TrueType\s+Identity-H\s+yes yes yes)re");
+    EXPECT_TRUE(std::regex_search(fonts, row)) << fonts;
   }
 }
 
