@@ -98,8 +98,8 @@ ParsedIppAddress ParseIppAddress(std::string_view text) {
 std::string DescribeIppAddress(const IppAddress& address) {
   std::string authority;
   if (!address.host.empty()) {
-    authority = address.host.find(':') != std::string::npos ? "[" + address.host + "]"
-                                                            : address.host;
+    authority =
+        address.host.find(':') != std::string::npos ? "[" + address.host + "]" : address.host;
     if (address.port != 0) authority += ":" + std::to_string(address.port);
   }
   if (!address.direct()) {

@@ -9,10 +9,10 @@ namespace zul {
 // Where an IPP printer is reached: a queue of a print scheduler, or a printer (or a scheduler's
 // queue) named by its URI.
 struct IppAddress {
-  std::string host;  // empty: the scheduler the system's client settings name (cups: only)
-  int port = 0;      // 0: the default port of the scheduler or of IPP
-  std::string queue;     // "cups:": the queue's name, as written
-  std::string resource;  // "ipp://", "ipps://": the URI's path, from its "/"
+  std::string host;        // empty: the scheduler the system's client settings name (cups: only)
+  int port = 0;            // 0: the default port of the scheduler or of IPP
+  std::string queue;       // "cups:": the queue's name, as written
+  std::string resource;    // "ipp://", "ipps://": the URI's path, from its "/"
   bool encrypted = false;  // "ipps://": TLS from the start
   bool direct() const { return queue.empty(); }
 };

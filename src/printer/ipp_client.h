@@ -60,6 +60,7 @@ struct IppReply {
   enum Kind {
     kOk,
     kUnreachable,  // no connection, or it broke or timed out: `text` is the system's error text
+    kNoSuchHost,   // the host name does not resolve: `text` is the resolver's text
     kRefused,      // the other side answered with an error: `status` and its words in `text`
     kAbandoned,    // the wait watch ended a wait
   };

@@ -4,11 +4,18 @@
 #include <cups/http.h>
 #include <cups/ipp.h>
 #include <iconv.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string_view>
 
+#include "platform/descriptor_posix.h"
+#include "platform/errno_faults.h"
 #include "platform/io_posix.h"
 
 namespace zul {
@@ -66,6 +73,62 @@ std::string Utf8Name(std::string_view cp850) {
     name.resize(cut);
   }
   return name;
+}
+
+// Connects one socket to `address` within the deadline: 0, ECANCELED when the watch ended the
+// wait, or the errno of the failure.
+int ConnectOnce(const sockaddr* address, socklen_t size, int family, const Deadline& deadline,
+                const WaitCompanions& companions) {
+  Descriptor fd(::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd.valid()) return errno;
+  if (::connect(fd.get(), address, size) == 0) return 0;
+  int error = errno;
+  if (error != EINPROGRESS && error != EINTR) return error;
+  switch (WaitReady(fd.get(), POLLOUT, &deadline, Readiness::kReady, companions)) {
+    case Readiness::kDeadlinePassed:
+      return ETIMEDOUT;
+    case Readiness::kAbandoned:
+      return ECANCELED;
+    default:
+      break;
+  }
+  socklen_t length = sizeof error;
+  if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+  return error;
+}
+
+// Whether `host` (a name, an address, or the path of a local socket) answers on `port`, as the
+// system tells it: libcups gives no usable reason when a connection fails, and cannot be told
+// to heed the user's Esc meanwhile. 0, ECANCELED, or the errno; a name that does not resolve
+// leaves the resolver's text in `lookup`.
+int Reach(const std::string& host, int port, const Deadline& deadline,
+          const WaitCompanions& companions, std::string* lookup) {
+  if (host.starts_with("/")) {
+    sockaddr_un local = {};
+    local.sun_family = AF_UNIX;
+    if (host.size() >= sizeof local.sun_path) return ENAMETOOLONG;
+    host.copy(local.sun_path, host.size());
+    return ConnectOnce(reinterpret_cast<const sockaddr*>(&local), sizeof local, AF_UNIX, deadline,
+                       companions);
+  }
+  addrinfo hints = {};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int looked = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+  if (looked == EAI_SYSTEM) return errno;
+  if (looked != 0) {
+    *lookup = ::gai_strerror(looked);
+    return EHOSTUNREACH;
+  }
+  int error = ECONNREFUSED;
+  for (addrinfo* address = found; address != nullptr; address = address->ai_next) {
+    error = ConnectOnce(address->ai_addr, address->ai_addrlen, address->ai_family, deadline,
+                        companions);
+    if (error == 0 || error == ETIMEDOUT || error == ECANCELED) break;
+  }
+  ::freeaddrinfo(found);
+  return error;
 }
 
 const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
@@ -150,6 +213,14 @@ void CupsIppClient::Begin() {
 IppReply CupsIppClient::Connect() {
   if (http_ != nullptr) return {};
   Begin();
+  Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
+  WaitCompanions companions;
+  companions.watch = watch_;
+  std::string lookup;
+  const int reached = Reach(host_, port_, deadline, companions, &lookup);
+  if (reached == ECANCELED) return {IppReply::kAbandoned, 0, ""};
+  if (!lookup.empty()) return {IppReply::kNoSuchHost, 0, lookup};
+  if (reached != 0) return {IppReply::kUnreachable, 0, SystemErrorText(reached)};
   const http_encryption_t encryption = encrypted_               ? HTTP_ENCRYPTION_ALWAYS
                                        : host_.starts_with("/") ? HTTP_ENCRYPTION_NEVER
                                                                 : cupsEncryption();
@@ -298,10 +369,9 @@ IppReply CupsIppClient::GetJob(int job_id, IppJobStatus* status) {
   IppReply reply = Connect();
   if (!reply.ok()) return reply;
   ipp_t* request = NewRequest(IPP_OP_GET_JOB_ATTRIBUTES, uri_, job_id);
-  static const char* const kAttributes[] = {"job-state", "job-state-reasons",
-                                            "job-impressions-completed",
-                                            "job-media-sheets-completed",
-                                            "job-printer-state-message"};
+  static const char* const kAttributes[] = {
+      "job-state", "job-state-reasons", "job-impressions-completed", "job-media-sheets-completed",
+      "job-printer-state-message"};
   Ask(request, kAttributes);
   Begin();
   ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());

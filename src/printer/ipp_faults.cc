@@ -11,8 +11,8 @@ enum class Level { kReport, kWarning, kError };
 // Schedulers also give reasons of their own without a suffix ("connecting-to-device",
 // "cups-waiting-for-job-completed"), which are no errors.
 constexpr std::string_view kDeviceErrors[] = {
-    "media-empty",   "media-needed",        "media-jam",           "door-open",
-    "cover-open",    "toner-empty",         "marker-supply-empty", "marker-waste-full",
+    "media-empty",    "media-needed",       "media-jam",           "door-open",
+    "cover-open",     "toner-empty",        "marker-supply-empty", "marker-waste-full",
     "interlock-open", "input-tray-missing", "output-tray-missing", "output-area-full",
 };
 

@@ -41,6 +41,8 @@ IppFault IppJob::FromReply(const IppReply& reply) {
       return {};
     case IppReply::kUnreachable:
       return {Fault::kNoAnswer, reply.text, "", false};
+    case IppReply::kNoSuchHost:
+      return {Fault::kDeviceUnavailable, reply.text, "", false};
     case IppReply::kRefused:
       return {RefusalFault(reply.status), "", Cut(reply.text), false};
     case IppReply::kAbandoned:
@@ -75,7 +77,8 @@ IppFault IppJob::Start(std::string_view name) {
     format_ = kOctetFormat;
   } else {
     std::string formats;
-    for (const std::string& format : printer.formats) formats += (formats.empty() ? "" : ", ") + format;
+    for (const std::string& format : printer.formats)
+      formats += (formats.empty() ? "" : ", ") + format;
     return Over({Fault::kPathAccess, "",
                  Cut("The printer takes no raw print data, only: " + formats), false});
   }
@@ -155,8 +158,8 @@ IppFault IppJob::Look(bool* completed) {
   Fault fault = PrinterStateFault(printer);
   if (job.state == kJobCanceled || job.state == kJobAborted) {
     if (fault == Fault::kNone || fault == Fault::kPrinterFault) fault = Fault::kMediaFault;
-    return {fault, "",
-            FirstSaid({job.printer_message, printer.message, JoinReasons(job.reasons)}), true};
+    return {fault, "", FirstSaid({job.printer_message, printer.message, JoinReasons(job.reasons)}),
+            true};
   }
   // Held by an administrator, or stopped with its printer: it will not print by itself.
   if (fault == Fault::kNone && (job.state == kJobHeld || job.state == kJobStopped)) {

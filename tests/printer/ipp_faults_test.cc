@@ -16,7 +16,9 @@ TEST(PrinterStateFault, TellsWhatStopsPrinting) {
   };
   const Case kCases[] = {
       {kPrinterIdle, {}, Fault::kNone},
-      {kPrinterProcessing, {"cups-waiting-for-job-completed", "connecting-to-device"}, Fault::kNone},
+      {kPrinterProcessing,
+       {"cups-waiting-for-job-completed", "connecting-to-device"},
+       Fault::kNone},
       {kPrinterProcessing, {"toner-low-warning", "media-low-report"}, Fault::kNone},
       {kPrinterProcessing, {"media-empty-warning"}, Fault::kNone},
       {kPrinterProcessing, {"media-empty-error"}, Fault::kOutOfPaper},
