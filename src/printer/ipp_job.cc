@@ -92,6 +92,7 @@ IppFault IppJob::Start(std::string_view name) {
     return Over(fault);
   }
   stage_ = Stage::kSending;
+  if (progress_ != nullptr) progress_->Queued(job_id_);
   reply = client_.StartDocument(job_id_, format_);
   if (reply.kind == IppReply::kAbandoned) return FromReply(reply);
   if (!reply.ok()) return Over(FromReply(reply));
@@ -143,10 +144,10 @@ IppFault IppJob::Look(bool* completed) {
     return {Fault::kMediaFault, "", Cut(reply.text), true};
   }
   if (!reply.ok()) return FromReply(reply);
-  if (job.impressions > 0) {
-    pages_printed_ = job.impressions;
-  } else if (job.sheets > 0) {
-    pages_printed_ = job.sheets;
+  const int64_t pages = job.impressions > 0 ? job.impressions : job.sheets;
+  if (pages > 0 && pages != pages_printed_) {
+    pages_printed_ = pages;
+    if (progress_ != nullptr) progress_->Printed(pages);
   }
   if (job.state == kJobCompleted) {
     *completed = true;

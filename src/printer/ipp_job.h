@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "printer/ipp_client.h"
+#include "printer/job_progress.h"
 
 namespace zul {
 
@@ -33,8 +34,10 @@ struct IppFault {
 // whole, is over. The job's state is asked for at most once a second.
 class IppJob {
  public:
-  // `client` and `clock` must outlive the job.
-  IppJob(IppClient& client, Clock& clock) : client_(client), clock_(clock) {}
+  // `client`, `clock` and `progress` (which may be null) must outlive the job. `progress` hears
+  // of each job created and of every change of the pages printed.
+  IppJob(IppClient& client, Clock& clock, JobProgress* progress = nullptr)
+      : client_(client), clock_(clock), progress_(progress) {}
 
   // Begins a new job named `name` (code page 850). Before anything is sent: the printer must be
   // reached, exist and take "application/vnd.cups-raw" or else "application/octet-stream".
@@ -68,6 +71,7 @@ class IppJob {
 
   IppClient& client_;
   Clock& clock_;
+  JobProgress* progress_;
   Stage stage_ = Stage::kNone;
   int job_id_ = 0;
   int64_t pages_printed_ = -1;

@@ -85,6 +85,7 @@ PrintScheduler::PrintScheduler() {
   options.arguments = {"-f", "-c", d + "cupsd.conf", "-s", d + "cups-files.conf"};
   options.environment = {"PATH=/usr/bin:/bin:/usr/sbin:/sbin"};
   options.stderr_path = d + "cupsd.out";
+  options.ends_with_test = true;
   cupsd_ = std::make_unique<LiveProgram>(options);
   if (!cupsd_->started() || !WaitFor([&] { return Accepts(port_); }, std::chrono::seconds(15))) {
     trouble_ = "the scheduler did not start: " + root_.Read("cupsd.out") + Log();
