@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/memory_file_system.h"
 #include "printer/printer_devices_posix.h"
 #include "render/cairo_canvas.h"
 #include "render/page_interpreter.h"
@@ -105,7 +106,7 @@ std::string DenseStream() {
   return s;
 }
 
-Fault Render(const std::string& out, DeviceTarget::Kind format,
+Fault Render(const std::string& out, PageFormat format,
              const std::string& stream = SampleStream()) {
   ViewOptions options;
   options.listing = "sample";
@@ -113,8 +114,10 @@ Fault Render(const std::string& out, DeviceTarget::Kind format,
   options.format = format;
   std::istringstream listing(stream);
   SteadyClock clock;
-  PosixPrinterDevices files(clock);
-  return RenderListing(listing, DotMatrix(), options, files);
+  PosixPrinterDevices devices;
+  MemoryFileSystem files;
+  const std::string no_folder;
+  return RenderListing(listing, DotMatrix(), options, {clock, devices, files, no_folder});
 }
 
 // How many pixels differ by more than `tolerance` in a channel; -1 when the sizes differ or a
@@ -154,7 +157,7 @@ long DifferingPixels(const std::string& a, const std::string& b, int tolerance) 
 
 TEST(RenderOutput, PngPageMatchesTheReviewedImage) {
   TempDir dir;
-  ASSERT_EQ(Render(dir.path() + "sample.png", DeviceTarget::Kind::kPng), Fault::kNone);
+  ASSERT_EQ(Render(dir.path() + "sample.png", PageFormat::kPng), Fault::kNone);
   EXPECT_TRUE(dir.Exists("sample-2.png"));
   EXPECT_FALSE(dir.Exists("sample-3.png"));
   if (std::getenv("ZUL_UPDATE_GOLDEN")) {
@@ -178,8 +181,7 @@ const std::string kDenseReference = std::string(ZUL_TEST_DATA) + "/render/golden
 
 TEST(RenderOutput, PngPagesAreGreyAndLookAsBefore) {
   TempDir dir;
-  ASSERT_EQ(Render(dir.path() + "dense.png", DeviceTarget::Kind::kPng, DenseStream()),
-            Fault::kNone);
+  ASSERT_EQ(Render(dir.path() + "dense.png", PageFormat::kPng, DenseStream()), Fault::kNone);
   EXPECT_FALSE(dir.Exists("dense-2.png"));
   if (std::getenv("ZUL_UPDATE_GOLDEN")) {
     std::filesystem::copy_file(dir.path() + "dense-1.png", kDenseReference,
@@ -224,7 +226,7 @@ std::vector<Word> PdfWords(const std::string& pdf) {
 
 TEST(RenderOutput, PdfTextIsFoundOnItsPageAndLine) {
   TempDir dir;
-  ASSERT_EQ(Render(dir.path() + "sample.pdf", DeviceTarget::Kind::kPdf), Fault::kNone);
+  ASSERT_EQ(Render(dir.path() + "sample.pdf", PageFormat::kPdf), Fault::kNone);
   const std::vector<Word> words = PdfWords(dir.path() + "sample.pdf");
   ASSERT_FALSE(words.empty()) << "pdftotext found no text";
   struct Expected {
