@@ -25,6 +25,7 @@ TerminalConsole::~TerminalConsole() {
   if (!modes_.taken()) return;
   if (late_cursor_row_ > 0 && model_.CursorRow() == 1 && model_.CursorColumn() == 1) {
     model_.MoveCursor(late_cursor_row_, late_cursor_column_);
+    dirty_ = true;
   }
   Draw();
 }

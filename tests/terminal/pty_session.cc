@@ -1,5 +1,6 @@
 #include "pty_session.h"
 
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -89,6 +90,10 @@ void PtySession::Start() {
     const int terminal = dup(slave_);
     close(slave_);
     if (login_tty(terminal) != 0) _exit(126);
+    if (options_.unprivileged && geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+    }
     if (!options_.job_control) {
       execve(argv[0], argv.data(), env.data());
       _exit(127);

@@ -34,6 +34,8 @@ class PtySession {
     int columns = 80;
     // Whether the terminal answers queries at all.
     bool answer_queries = true;
+    // Run as root, the program runs as the user nobody instead, so that file permissions bind.
+    bool unprivileged = false;
   };
 
   explicit PtySession(Options options);
