@@ -24,10 +24,12 @@ bool FaultLogger::Retry(Fault fault, std::string_view detail) {
   record.system_text = cause_;
   record.command_error = detail;
   cause_.clear();
-  if (console.KeysFromUser()) {
+  if (console.KeysAnswerMessages()) {
     record.next = NextStep::kAskUser;
     console.ReportMessage(FaultLogLine(record));
-    return next_.Retry(fault, detail);
+    const bool retry = next_.Retry(fault, detail);
+    console.ReportMessage(AnswerLogLine(device_, target_, retry));
+    return retry;
   }
   const bool retry = next_.Retry(fault, detail);
   record.next = retry ? NextStep::kRetry : NextStep::kAbandon;

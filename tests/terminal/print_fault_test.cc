@@ -504,15 +504,16 @@ TEST(PrintFault, TerminalWithoutCursorControlGetsLinesAndKeys) {
     session.Start();
     ASSERT_TRUE(session.WaitFor([&] { return session.output() == kLine; })) << session.output();
     session.Send("x");
-    ASSERT_TRUE(session.WaitFor([&] { return session.output() == kLine + kLine; }))
-        << session.output();
+    const std::string retried = kLine + "zulprint: lpt1: -> /dev/full: trying again\r\n" + kLine;
+    ASSERT_TRUE(session.WaitFor([&] { return session.output() == retried; })) << session.output();
     session.Send("\x1b");
     const int status = session.WaitForExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(
-        session.output(),
-        kLine + kLine + "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\r\n");
+    EXPECT_EQ(session.output(),
+              retried +
+                  "zulprint: lpt1: -> /dev/full: abandoned\r\n"
+                  "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\r\n");
     const termios after = session.Modes();
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(dir.Read("mail.marker"), "sent\n");

@@ -117,10 +117,14 @@ void PtySession::Start() {
     while (waitpid(job, &status, WUNTRACED) == job) {
       if (!WIFSTOPPED(status))
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      // The stop is reported once the shell has the terminal, so that a SIGCONT sent on the
+      // report continues the job in the background.
+      if (options_.shell_takes_terminal) {
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+      }
       if (write(report[1], "S", 1) != 1) _exit(125);
       if (!options_.shell_takes_terminal) continue;
-      signal(SIGTTOU, SIG_IGN);
-      tcsetpgrp(STDIN_FILENO, getpgrp());
       char order;
       if (read(command[0], &order, 1) != 1) _exit(125);
       tcsetpgrp(STDIN_FILENO, job);
@@ -228,6 +232,19 @@ void PtySession::Send(const std::string& bytes) {
     if (wrote <= 0) return;
     done += static_cast<size_t>(wrote);
   }
+}
+
+bool PtySession::Sync() {
+  // Written on the program's side, the marker reaches this side after everything written there
+  // before it.
+  constexpr char kMarker[] = "\x1b]7777;sync\x07";
+  const std::string marker = kMarker;
+  if (write(slave_, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) {
+    return false;
+  }
+  if (!WaitFor([&] { return output_.ends_with(marker); })) return false;
+  output_.resize(output_.size() - marker.size());
+  return true;
 }
 
 void PtySession::Signal(int signal_number) {

@@ -50,6 +50,9 @@ class PtySession {
   // Waits for the program to end; its wait status, or -1 on timeout.
   int WaitForExit(int timeout_millis = 5000);
   void Send(const std::string& bytes);
+  // Feeds the screen everything the program has written so far: what it wrote before this call
+  // is in output() afterwards. False on timeout.
+  bool Sync();
   void Signal(int signal_number);
   // Closes the terminal's other end, as when the terminal window goes away.
   void HangUp();
