@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +27,13 @@ LiveProgram::LiveProgram(const Options& options) {
   if (::pipe2(keys, O_CLOEXEC) != 0) return;
   int errors[2] = {-1, -1};
   if (options.stderr_path.empty() && ::pipe2(errors, O_CLOEXEC) != 0) return;
+  const pid_t test = ::getpid();
   pid_ = ::fork();
   if (pid_ == 0) {
+    if (options.ends_with_test &&
+        (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != test)) {
+      ::_exit(127);
+    }
     int err = errors[1] >= 0
                   ? errors[1]
                   : ::open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
