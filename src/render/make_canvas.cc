@@ -12,4 +12,9 @@ std::unique_ptr<PageCanvas> MakePageCanvas(PageFormat format, Paper paper) {
   return MakeCairoCanvas(format, paper);
 }
 
+// The entry of the drawing module (see CanvasModule).
+extern "C" PageCanvas* zul_make_page_canvas(int format, int paper) {
+  return MakePageCanvas(static_cast<PageFormat>(format), static_cast<Paper>(paper)).release();
+}
+
 }  // namespace zul

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks a Debian package of zulprint: every file under /usr, dependencies on the C and C++
+# Checks a Debian package of zulprint: every file under /usr, dependencies on the C
 # runtime, cairo and the fonts, the installed documentation with every link leading somewhere, the
-# installed program answering --version and printing the installed demo session, and
+# installed program answering --version and printing the installed demo session (to a file and
+# into a PDF), and
 # zulprint-view answering --help. Usage: check_package.sh PACKAGE.deb
 set -euo pipefail
 deb=$1
@@ -13,13 +14,14 @@ fail() { echo "package check: $*" >&2; exit 1; }
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libcairo2; do
+for library in libc6 libcairo2; do
   [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
 done
 [[ "$depends" == *fonts-dejavu-core* ]] || fail "Depends lacks fonts-dejavu-core: $depends"
 
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/zulprint usr/bin/zulprint-view usr/share/man/man1/zulprint.1 usr/share/doc/zulprint/README.md \
+for file in usr/bin/zulprint usr/bin/zulprint-view usr/libexec/zulprint/zulprint-render.so \
+  usr/share/man/man1/zulprint.1 usr/share/doc/zulprint/README.md \
   usr/share/doc/zulprint/docs/manual/README.md usr/share/doc/zulprint/examples/demo/zulprint.tmp; do
   [ -e "$root/$file" ] || fail "missing $file"
 done
@@ -41,4 +43,10 @@ log=$(cd "$session" && ZULTMP="$session/" ZULTERM="$session/" ZULEXE="$session/"
 [ -s "$session/listing.prn" ] || fail "the demo printed nothing; log: $log"
 [[ "$log" == "zulprint: lpt1: -> $session/listing.prn: 3 pages, "*" lines sent" ]] ||
   fail "unexpected log: $log"
+# Drawn into a PDF, by the drawing module the installed program finds beside itself.
+sed -i 's/^lpt1=.*/lpt1=pdf:listing.pdf/' "$session/ZULPRINT.INI"
+log=$(cd "$session" && ZULTMP="$session/" ZULTERM="$session/" ZULEXE="$session/" TERM=dumb \
+  "$root/usr/bin/zulprint" 2>&1 </dev/null)
+[[ "$(head -c 5 "$session/listing.pdf" 2>/dev/null)" == "%PDF-" ]] ||
+  fail "the demo drew no PDF; log: $log"
 echo "package check passed: $(basename "$deb"), Depends: $depends"
