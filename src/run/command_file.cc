@@ -105,7 +105,7 @@ bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status
 
 }  // namespace
 
-void RunCommandFile(Session& session) {
+void RunCommandFile(Session& session, FileSystem& profiles) {
   FileSystem& files = session.platform.files;
   Console& console = session.platform.console;
   const SessionSettings& settings = session.settings;
@@ -114,8 +114,8 @@ void RunCommandFile(Session& session) {
       files, session.printers, session.platform.clock, settings.TerminalDir, PrinterTargetKinds(),
       &watch};
   const OutputDevice device = ChooseOutputDevice(
-      ReadProfileString(files, settings.TempDir + "VAROTERM.INI", "Sistema", "Sortida"), files,
-      settings.TerminalDir, printer.kinds);
+      ReadProfileString(profiles, settings.TempDir + kTerminalProfile, "Sistema", "Sortida"),
+      profiles, settings.TerminalDir, printer.kinds);
   // A printer fault is answered from the outside in: the status window shows where the printer
   // stopped, the log tells the fault, and the user chooses.
   PrinterFaultPrompt prompt(session.screen, session.keys, settings.Language);

@@ -46,7 +46,7 @@ SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
   settings.TerminalDir = WithSeparator(terminal);
   settings.TempDir = temp.empty() ? settings.TerminalDir : temp;
 
-  std::string terminal_file = settings.TempDir + "VaroTerm.ini";
+  std::string terminal_file = settings.TempDir + kTerminalProfile;
   int16_t selection =
       TextToInt16Wrapped(ReadProfileString(files, terminal_file, "Pantalla", "Seleccio"));
   std::string palette =

@@ -40,6 +40,9 @@ ColourPalette ParsePalette(const std::string& text);
 // The user profile: $ZULROOT followed directly by "Varo.ini".
 std::string UserProfilePath(const Environment& env);
 
+// The terminal's profile in the session's temporary folder.
+inline constexpr char kTerminalProfile[] = "VaroTerm.ini";
+
 // Loads the settings from the environment and the session's profile files. Never fails:
 // everything missing takes its fallback.
 SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files);
