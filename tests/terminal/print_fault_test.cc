@@ -483,6 +483,28 @@ TEST(PrintFault, NetworkPrinterComingOnLineGetsTheListingOnce) {
   }
 }
 
+// A terminal that is not the program's controlling terminal (su -c, setsid) is no terminal to
+// it: the log lines on standard error, and Esc for the key wait, as without a terminal.
+TEST(PrintFault, TerminalThatIsNotTheControllingOneIsNoTerminal) {
+  TempDir dir;
+  PrepareSession(dir, "/dev/full", SmallListing());
+  PtySession::Options options = Zulprint(dir);
+  options.earlier_output.clear();
+  options.controlling = false;
+  PtySession session(options);
+  const termios before = session.Modes();
+  session.Start();
+  const int status = session.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(session.output(),
+            "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. "
+            "(No space left on device) - abandoned\r\n"
+            "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\r\n");
+  EXPECT_TRUE(SameModes(before, session.Modes()));
+  EXPECT_EQ(dir.Read("mail.marker"), "sent\n");
+}
+
 // A terminal that cannot place the cursor gets the log lines and nothing else, no escape sequence
 // at all, and its user answers with keys, which are not echoed.
 TEST(PrintFault, TerminalWithoutCursorControlGetsLinesAndKeys) {
@@ -503,9 +525,17 @@ TEST(PrintFault, TerminalWithoutCursorControlGetsLinesAndKeys) {
     const termios before = session.Modes();
     session.Start();
     ASSERT_TRUE(session.WaitFor([&] { return session.output() == kLine; })) << session.output();
-    session.Send("x");
-    const std::string retried = kLine + "zulprint: lpt1: -> /dev/full: trying again\r\n" + kLine;
-    ASSERT_TRUE(session.WaitFor([&] { return session.output() == retried; })) << session.output();
+    // A letter, Alt+X and Alt+C (no pop-up nobody would see) and Enter: each one retries.
+    std::string retried = kLine;
+    for (const char* key : {"x", "\x1bx",
+                            "\x1b"
+                            "c",
+                            "\r"}) {
+      SCOPED_TRACE(::testing::PrintToString(std::string(key)));
+      session.Send(key);
+      retried += "zulprint: lpt1: -> /dev/full: trying again\r\n" + kLine;
+      ASSERT_TRUE(session.WaitFor([&] { return session.output() == retried; })) << session.output();
+    }
     session.Send("\x1b");
     const int status = session.WaitForExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;

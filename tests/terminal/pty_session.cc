@@ -89,7 +89,14 @@ void PtySession::Start() {
     close(master_);
     const int terminal = dup(slave_);
     close(slave_);
-    if (login_tty(terminal) != 0) _exit(126);
+    if (!options_.controlling) {
+      // A new session has no controlling terminal, and dup2 does not give it one.
+      if (setsid() < 0 || dup2(terminal, 0) < 0 || dup2(terminal, 1) < 0 || dup2(terminal, 2) < 0)
+        _exit(126);
+      close(terminal);
+    } else if (login_tty(terminal) != 0) {
+      _exit(126);
+    }
     if (options_.unprivileged && geteuid() == 0) {
       constexpr uid_t kNobody = 65534;
       if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);

@@ -36,6 +36,9 @@ class PtySession {
     bool answer_queries = true;
     // Run as root, the program runs as the user nobody instead, so that file permissions bind.
     bool unprivileged = false;
+    // The terminal is the program's controlling terminal (false: it runs in a session of its
+    // own that has none, as after su -c or setsid, with the terminal as its standard files).
+    bool controlling = true;
   };
 
   explicit PtySession(Options options);
