@@ -375,6 +375,46 @@ TEST(PrintFault, ReadOnlySessionFolderLeavesTheScreenAsItWas) {
   EXPECT_FALSE(dir.Exists("WinPush.tmp"));
 }
 
+// The terminal's answers to zulprint's start-up queries are read before the terminal is given
+// back, also when they come after zulprint's last output; what the user types next reaches the
+// calling program intact.
+TEST(PrintFault, LateAnswersAreNotLeftForTheCallingProgram) {
+  struct Case {
+    const char* name;
+    bool late;  // the answers come after the last frame, the keys right behind them
+  };
+  const Case kCases[] = {{"answers after the last frame", true}, {"answers at once", false}};
+  const std::string message = "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.";
+  const std::string typed = "ls -l";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PrepareSession(dir, "/dev/full", SmallListing());
+    // No e-mail sender, which would be the one to read them.
+    dir.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=/dev/full\r\n");
+    PtySession::Options options = Zulprint(dir);
+    options.hold_answers = c.late;
+    PtySession session(options);
+    session.Start();
+    ASSERT_TRUE(session.WaitFor([&] { return BoxShows(session, message, 15, 65); }))
+        << session.output();
+    session.Send("\x1b");
+    if (c.late) {
+      // The last frame: the status window is gone.
+      ASSERT_TRUE(session.WaitFor([&] {
+        return session.RowText(24, 34, 48) == std::string(15, ' ');
+      })) << session.output();
+      session.ReleaseAnswers(typed);
+    }
+    const int status = session.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (!c.late) session.Send(typed);
+    EXPECT_EQ(session.TakeTypeAhead(typed.size()), typed);
+    EXPECT_EQ(session.CursorRow(), 3);
+    EXPECT_EQ(session.CursorColumn(), 7);
+  }
+}
+
 // On any terminal the prompt is read whole and the status window shows under it; on one
 // smaller than 80 x 25 the view moves up and left just enough. A terminal that answers no
 // query changes nothing.
