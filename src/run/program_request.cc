@@ -1,8 +1,6 @@
 #include "run/program_request.h"
 
-#ifndef ZUL_VERSION
-#define ZUL_VERSION "unknown"
-#endif
+#include "util/version.h"
 
 namespace zul {
 
@@ -31,6 +29,6 @@ std::string UsageText() {
          "See zulprint(1) for the whole reference.\n";
 }
 
-std::string VersionText() { return "zulprint " ZUL_VERSION "\n"; }
+std::string VersionText() { return std::string("zulprint ") + ProgramVersion() + "\n"; }
 
 }  // namespace zul
