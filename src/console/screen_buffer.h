@@ -39,6 +39,8 @@ class ScreenBuffer {
   void ShowCursor(bool on) { cursor_visible_ = on; }
 
   bool cursor_visible() const { return cursor_visible_; }
+  // The last cell was written and the screen scrolls before the next byte.
+  bool scroll_pending() const { return scroll_pending_; }
   uint8_t colour() const { return colour_; }
   const Cell& CellAt(int row, int column) const { return cells_[Index(row, column)]; }
   // The characters of one row, 80 bytes.

@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "console/screen_buffer.h"
 #include "console/terminal_charset.h"
 #include "platform/clock.h"
 #include "platform/system_console.h"
@@ -13,8 +12,8 @@
 
 namespace zul {
 
-// The console without a terminal: the screen model alone. Keys are read and decoded from
-// `input_fd` when it is a pipe, socket or file; when that input ends, or there is none (a
+// The console without a terminal: the screen model alone, shown nowhere. Keys are read and decoded
+// from `input_fd` when it is a pipe, socket or file; when that input ends, or there is none (a
 // terminal, /dev/null), every read gives Esc. Messages are written to `message_fd`, one line each,
 // in the terminal character set. No mouse.
 //
@@ -27,20 +26,6 @@ class HeadlessConsole : public SystemConsole {
   // `clock` must outlive the console.
   HeadlessConsole(Clock& clock, TerminalCharset charset, int input_fd, int message_fd,
                   KeySource keys = KeySource::kStream);
-
-  int Rows() const override { return model_.Rows(); }
-  int Columns() const override { return model_.Columns(); }
-  void SetColour(int foreground, int background) override {
-    model_.SetColour(foreground, background);
-  }
-  void MoveCursor(int row, int column) override { model_.MoveCursor(row, column); }
-  int CursorRow() const override { return model_.CursorRow(); }
-  int CursorColumn() const override { return model_.CursorColumn(); }
-  void WriteText(std::string_view text) override { model_.WriteText(text); }
-  void WriteBlanks(int count) override { model_.WriteBlanks(count); }
-  uint8_t CharAt(int row, int column) const override { return model_.CharAt(row, column); }
-  uint8_t AttrAt(int row, int column) const override { return model_.AttrAt(row, column); }
-  void ShowCursor(bool on) override { model_.ShowCursor(on); }
 
   std::string ReadKey() override { return input_.ReadKey(false); }
   bool WaitForInput(int timeout_millis) override;
@@ -70,7 +55,6 @@ class HeadlessConsole : public SystemConsole {
   std::unique_ptr<TerminalModes> modes_;
   TerminalInput input_;
   int message_fd_;
-  ScreenBuffer model_;
 };
 
 }  // namespace zul

@@ -23,8 +23,8 @@ TerminalConsole::TerminalConsole(Clock& clock, TerminalCharset charset, int inpu
 
 TerminalConsole::~TerminalConsole() {
   if (!modes_.taken()) return;
-  if (late_cursor_row_ > 0 && model_.CursorRow() == 1 && model_.CursorColumn() == 1) {
-    model_.MoveCursor(late_cursor_row_, late_cursor_column_);
+  if (late_cursor_row_ > 0 && screen().CursorRow() == 1 && screen().CursorColumn() == 1) {
+    model().MoveCursor(late_cursor_row_, late_cursor_column_);
   }
   Draw();
 }
@@ -53,7 +53,7 @@ void TerminalConsole::TakeReplies() {
     const int row = std::clamp(replies.cursor_row, 1, ScreenBuffer::kRows);
     const int column = std::clamp(replies.cursor_column, 1, ScreenBuffer::kColumns);
     if (!cursor_used_) {
-      model_.MoveCursor(row, column);
+      model().MoveCursor(row, column);
     } else {
       // Too late for the model: the program has placed or saved the cursor from the top left.
       // Where it ends there, it is left where the terminal had it.
@@ -63,47 +63,28 @@ void TerminalConsole::TakeReplies() {
   }
 }
 
-void TerminalConsole::MoveCursor(int row, int column) {
+void TerminalConsole::CursorMoved() {
   cursor_used_ = true;
-  model_.MoveCursor(row, column);
-  scroll_pending_ = false;
   dirty_ = true;
 }
 
-void TerminalConsole::MarkWritten(size_t count) {
-  if (count == 0) return;
+void TerminalConsole::WillWrite(size_t cells) {
   cursor_used_ = true;
-  const size_t cells = ScreenFrame::kCells;
-  const size_t start = scroll_pending_
-                           ? cells
-                           : static_cast<size_t>((model_.CursorRow() - 1) * ScreenBuffer::kColumns +
-                                                 model_.CursorColumn() - 1);
-  const size_t end = start + count;
-  if (end > cells) {
+  const ScreenBuffer& model = screen();
+  const size_t all = ScreenFrame::kCells;
+  // The model scrolls when text follows a write that filled the last cell: its cells move.
+  const size_t start = model.scroll_pending()
+                           ? all
+                           : static_cast<size_t>((model.CursorRow() - 1) * ScreenBuffer::kColumns +
+                                                 model.CursorColumn() - 1);
+  const size_t end = start + cells;
+  if (end > all) {
     // The screen scrolls: every cell moves, so the whole screen becomes the program's.
     drawn_.fill(true);
-    scroll_pending_ = (end - cells) % ScreenBuffer::kColumns == 0;
   } else {
     std::fill(drawn_.begin() + static_cast<std::ptrdiff_t>(start),
               drawn_.begin() + static_cast<std::ptrdiff_t>(end), true);
-    scroll_pending_ = end == cells;
   }
-  dirty_ = true;
-}
-
-void TerminalConsole::WriteText(std::string_view text) {
-  MarkWritten(text.size());
-  model_.WriteText(text);
-}
-
-void TerminalConsole::WriteBlanks(int count) {
-  if (count <= 0) return;
-  MarkWritten(static_cast<size_t>(count));
-  model_.WriteBlanks(count);
-}
-
-void TerminalConsole::ShowCursor(bool on) {
-  model_.ShowCursor(on);
   dirty_ = true;
 }
 
@@ -120,17 +101,18 @@ void TerminalConsole::Draw() {
     shown_known_ = false;
     return;
   }
+  const ScreenBuffer& model = screen();
   ScreenFrame next;
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
     for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
       next.cells[static_cast<size_t>((row - 1) * ScreenBuffer::kColumns + column - 1)] =
-          model_.CellAt(row, column);
+          model.CellAt(row, column);
     }
   }
   next.drawn = drawn_;
-  next.cursor_row = model_.CursorRow();
-  next.cursor_column = model_.CursorColumn();
-  next.cursor_visible = model_.cursor_visible();
+  next.cursor_row = model.CursorRow();
+  next.cursor_column = model.CursorColumn();
+  next.cursor_visible = model.cursor_visible();
   std::vector<WindowArea> areas;
   for (const ShownWindow& window : windows_) areas.push_back(window.area);
   const ViewOffsets offsets = PlaceView(areas, size_);

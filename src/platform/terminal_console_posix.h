@@ -34,26 +34,6 @@ class TerminalConsole : public SystemConsole {
                                                int output_fd);
   ~TerminalConsole() override;
 
-  int Rows() const override { return model_.Rows(); }
-  int Columns() const override { return model_.Columns(); }
-  void SetColour(int foreground, int background) override {
-    model_.SetColour(foreground, background);
-  }
-  void MoveCursor(int row, int column) override;
-  int CursorRow() const override {
-    cursor_used_ = true;
-    return model_.CursorRow();
-  }
-  int CursorColumn() const override {
-    cursor_used_ = true;
-    return model_.CursorColumn();
-  }
-  void WriteText(std::string_view text) override;
-  void WriteBlanks(int count) override;
-  uint8_t CharAt(int row, int column) const override { return model_.CharAt(row, column); }
-  uint8_t AttrAt(int row, int column) const override { return model_.AttrAt(row, column); }
-  void ShowCursor(bool on) override;
-
   std::string ReadKey() override;
   bool InputEnded() const override { return input_.ended(); }
   bool WaitForInput(int timeout_millis) override;
@@ -80,8 +60,11 @@ class TerminalConsole : public SystemConsole {
   void Start();
   // Acts on the start-up replies that came in since the last call.
   void TakeReplies();
-  // Marks the cells a write of `count` bytes at the cursor fills as the program's own.
-  void MarkWritten(size_t count);
+  // Marks the cells a write of `cells` bytes at the cursor fills as the program's own.
+  void WillWrite(size_t cells) override;
+  void CursorMoved() override;
+  void CursorShown() override { dirty_ = true; }
+  void CursorRead() const override { cursor_used_ = true; }
   // Draws a frame now when anything changed or the terminal needs a repaint.
   void Draw();
   void Write(std::string_view bytes);
@@ -95,10 +78,7 @@ class TerminalConsole : public SystemConsole {
   const TerminalCharset charset_;
   TerminalModes modes_;
   TerminalInput input_;
-  ScreenBuffer model_;
   std::array<bool, ScreenFrame::kCells> drawn_{};
-  // The model scrolls when text follows a write that filled the last cell: its cells move.
-  bool scroll_pending_ = false;
   ScreenFrame shown_;        // what the terminal shows, as far as the program drew it
   bool shown_known_ = true;  // false: repaint everything
   bool dirty_ = false;

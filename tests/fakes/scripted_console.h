@@ -7,28 +7,13 @@
 #include <string_view>
 #include <utility>
 
-#include "console/console.h"
-#include "console/screen_buffer.h"
+#include "console/model_console.h"
 
 namespace zul {
 
 // A console on the 25 x 80 screen model whose input comes from a queue that tests fill.
-class ScriptedConsole : public Console, public ScreenBuffer {
+class ScriptedConsole : public ModelConsole {
  public:
-  int Rows() const override { return kRows; }
-  int Columns() const override { return kColumns; }
-  void SetColour(int foreground, int background) override {
-    ScreenBuffer::SetColour(foreground, background);
-  }
-  void MoveCursor(int row, int column) override { ScreenBuffer::MoveCursor(row, column); }
-  int CursorRow() const override { return ScreenBuffer::CursorRow(); }
-  int CursorColumn() const override { return ScreenBuffer::CursorColumn(); }
-  void WriteText(std::string_view text) override { ScreenBuffer::WriteText(text); }
-  void WriteBlanks(int count) override { ScreenBuffer::WriteBlanks(count); }
-  uint8_t CharAt(int row, int column) const override { return ScreenBuffer::CharAt(row, column); }
-  uint8_t AttrAt(int row, int column) const override { return ScreenBuffer::AttrAt(row, column); }
-  void ShowCursor(bool on) override { ScreenBuffer::ShowCursor(on); }
-
   std::string ReadKey() override;
   bool WaitForInput(int timeout_millis) override;
   ModifierState Modifiers() const override { return modifiers_; }
@@ -69,7 +54,7 @@ class ScriptedConsole : public Console, public ScreenBuffer {
   int mouse_column_ = 0;
   int alerts_ = 0;
   bool esc_when_exhausted_ = true;
-  int visible_columns_ = kColumns;
+  int visible_columns_ = ScreenBuffer::kColumns;
 };
 
 }  // namespace zul

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks a Debian package of zulprint: lintian finds no error, no warning and no hardening gap;
 # the programs are bound at start and use the checked string functions; every file lies under
-# /usr; it depends on the C and C++ runtime, cairo and the fonts; the installed programs answer
-# --version, and the demo session runs from the documentation folder into a folder of its own
-# without writing under /usr. Usage: check_package.sh PACKAGE.deb
+# /usr; it depends on the C and C++ runtime, cairo and the fonts; the installed documentation has
+# every link leading somewhere; the installed programs answer --version, and the demo session
+# runs from the documentation folder into a folder of its own without writing under /usr.
+# Usage: check_package.sh PACKAGE.deb
 set -euo pipefail
 deb=$1
 root=$(mktemp -d)
@@ -26,10 +27,13 @@ done
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/zulprint usr/bin/zulprint-view usr/share/man/man1/zulprint.1.gz \
   usr/share/man/man1/zulprint-view.1.gz usr/share/doc/zulprint/README.md \
-  usr/share/doc/zulprint/copyright usr/share/doc/zulprint/changelog.gz \
-  usr/share/doc/zulprint/examples/demo/zulprint.tmp; do
+  usr/share/doc/zulprint/docs/manual/README.md usr/share/doc/zulprint/copyright \
+  usr/share/doc/zulprint/changelog.gz usr/share/doc/zulprint/examples/demo/zulprint.tmp; do
   [ -e "$root/$file" ] || fail "missing $file"
 done
+# The installed documentation is whole: every link of the README and the manual leads somewhere.
+links=$("$(dirname "$0")/../../scripts/check-docs" "$root/usr/share/doc/zulprint") ||
+  fail "the installed documentation: $links"
 
 for program in zulprint zulprint-view; do
   binary="$root/usr/bin/$program"

@@ -69,7 +69,7 @@ TEST_F(CalculatorTest, AddsOnTheTapeTypesTheResultAndPutsTheScreenBack) {
   EXPECT_EQ(after, before);
   EXPECT_EQ(console_.CursorRow(), 7);
   EXPECT_EQ(console_.CursorColumn(), 9);
-  EXPECT_TRUE(console_.cursor_visible());
+  EXPECT_TRUE(console_.screen().cursor_visible());
   EXPECT_EQ(session_.colours.current, 0);
   EXPECT_TRUE(session_.colours.saved.empty());
   EXPECT_FALSE(t_.files.Exists("/session/tmp/WinPush.tmp"));

@@ -59,7 +59,7 @@ TEST_F(CalendarTest, MonthsSitUnderTheirWeekdays) {
         }
         const int top = 1 + (month - first) * 7 + 2;  // the title's screen row
         for (int week = 0; week < 6; ++week) {
-          EXPECT_EQ(console_.RowText(top + 1 + week).substr(59, 20),
+          EXPECT_EQ(console_.screen().RowText(top + 1 + week).substr(59, 20),
                     weeks[static_cast<size_t>(week)]);
         }
       }

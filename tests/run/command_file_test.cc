@@ -14,7 +14,7 @@ namespace {
 class StatusSnapshotConsole : public testing::SnapshotConsole {
  public:
   void Refresh() override {
-    if (first_drawn_row_23_.empty()) first_drawn_row_23_ = RowText(23);
+    if (first_drawn_row_23_.empty()) first_drawn_row_23_ = screen().RowText(23);
   }
   const std::string& first_drawn_row_23() const { return first_drawn_row_23_; }
 
@@ -87,7 +87,8 @@ TEST_F(CommandFileTest, StatusWindowHeadingAndScreenRestoredAfterTheRun) {
   t_.console.QueueKeys("x");
   Run();
   EXPECT_EQ(t_.console.first_drawn_row_23().substr(33, 15), "\xda\xc4  PAG / LIN\xc4\xbf");
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(t_.console.RowText(row), std::string(80, ' '));
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(t_.console.screen().RowText(row), std::string(80, ' '));
   EXPECT_FALSE(t_.files.Exists("/s/WinPush.tmp"));
 }
 

@@ -30,7 +30,7 @@ struct PromptSetting : testing::BasicTestSession<testing::SnapshotConsole> {
     std::vector<Cell> cells;
     for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
       for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
-        cells.push_back(console.CellAt(row, column));
+        cells.push_back(console.screen().CellAt(row, column));
       }
     }
     return cells;
@@ -111,9 +111,9 @@ TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
     SCOPED_TRACE(c.language + " " + std::to_string(FaultNumber(c.fault)));
     PromptSetting setting;
     setting.session.settings.Language = c.language;
-    const std::string row_20 = setting.console.RowText(20);
-    const std::string row_22 = setting.console.RowText(22);
-    const std::string row_24 = setting.console.RowText(24);
+    const std::string row_20 = setting.console.screen().RowText(20);
+    const std::string row_22 = setting.console.screen().RowText(22);
+    const std::string row_24 = setting.console.screen().RowText(24);
     setting.console.QueueKeys("x");
     PrinterFaultPrompt prompt(setting.session);
     EXPECT_TRUE(prompt.Retry(c.fault, ""));

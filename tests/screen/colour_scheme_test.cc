@@ -47,7 +47,7 @@ TEST(ApplyAttrCode, ChoosesEntriesAndKeepsTheStack) {
     for (const std::string& code : c.codes) ApplyAttrCode(t.session.screen, code);
     EXPECT_EQ(t.session.colours.current, c.entry);
     EXPECT_EQ(t.session.colours.saved, c.saved);
-    EXPECT_EQ(t.console.colour(), c.colour);
+    EXPECT_EQ(t.console.screen().colour(), c.colour);
   }
 }
 
@@ -56,7 +56,7 @@ TEST(ApplyAttrCode, PaletteValueOutsideTheColoursKeepsThatHalf) {
   t.session.settings.Palette[2] = {16, 1};
   t.console.SetColour(14, 0);
   ApplyAttrCode(t.session.screen, "+rh");
-  EXPECT_EQ(t.console.colour(), 0x1E);
+  EXPECT_EQ(t.console.screen().colour(), 0x1E);
   EXPECT_EQ(t.session.colours.current, 2);
 }
 
@@ -65,7 +65,7 @@ TEST(ApplyAttrCode, ColoursLaterOutput) {
   ApplyAttrCode(t.session.screen, "+rn");
   t.console.MoveCursor(3, 5);
   t.console.WriteText("x");
-  EXPECT_EQ(t.console.CellAt(3, 5), (Cell{'x', 0x70}));
+  EXPECT_EQ(t.console.screen().CellAt(3, 5), (Cell{'x', 0x70}));
 }
 
 }  // namespace

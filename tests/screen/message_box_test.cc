@@ -28,7 +28,7 @@ TEST(ShowMessageBox, OneLineSitsAboveTheRowInTheMiddle) {
 
   ShowMessageBox(t.session.screen, 24, message);
 
-  const ScreenBuffer& screen = t.console;
+  const ScreenBuffer& screen = t.console.screen();
   EXPECT_EQ(screen.RowText(20), std::string(80, ' '));
   EXPECT_EQ(screen.RowText(21).substr(15, 50), "\xDA" + std::string(48, '\xC4') + "\xBF");
   EXPECT_EQ(screen.RowText(22).substr(15, 50), "\xB3 " + message + " \xB3");
@@ -61,7 +61,7 @@ TEST(ShowMessageBox, NarrowTerminalGetsShorterLines) {
   // 36 characters a line at most: two lines, the longest 30; box rows 21 to 24, columns 24 to
   // 57.
   ShowMessageBox(t.session.screen, 24, "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.");
-  const ScreenBuffer& screen = t.console;
+  const ScreenBuffer& screen = t.console.screen();
   EXPECT_EQ(screen.RowText(21).substr(23, 34), "\xDA" + std::string(32, '\xC4') + "\xBF");
   EXPECT_EQ(screen.RowText(22).substr(23, 34), "\xB3 IMPRESSORA SENSE PAPER. POLSEU \xB3");
   EXPECT_EQ(screen.RowText(23).substr(23, 34), "\xB3 QUALSEVOL TECLA.               \xB3");
@@ -82,8 +82,9 @@ TEST(ShowMessageBox, BreaksBeforeTheWordThatCrossesColumn76) {
   EXPECT_EQ(window.bottom, 24);
   EXPECT_EQ(window.left, 2);
   EXPECT_EQ(window.right, 79);
-  EXPECT_EQ(t.console.RowText(22).substr(1, 78), "\xB3 " + message.substr(0, 74) + " \xB3");
-  EXPECT_EQ(t.console.RowText(23).substr(1, 78),
+  EXPECT_EQ(t.console.screen().RowText(22).substr(1, 78),
+            "\xB3 " + message.substr(0, 74) + " \xB3");
+  EXPECT_EQ(t.console.screen().RowText(23).substr(1, 78),
             "\xB3 word word word word words" + std::string(49, ' ') + " \xB3");
 }
 
@@ -119,7 +120,8 @@ TEST(ShowMessageBox, TooManyLinesShowNothing) {
 
   ShowMessageBox(t.session.screen, 24, message);
 
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.console.RowText(row), std::string(80, ' '));
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(t.console.screen().RowText(row), std::string(80, ' '));
   EXPECT_EQ(t.session.windows.depth, 0);
   EXPECT_TRUE(t.files.files().empty());
   EXPECT_EQ(t.session.colours.current, 4);
@@ -138,14 +140,14 @@ TEST(ShowMessageBox, PopRestoresWhatWasUnder) {
   }
   t.console.MoveCursor(10, 20);
   std::vector<std::string> rows;
-  for (int row = 1; row <= 25; ++row) rows.push_back(t.console.RowText(row));
+  for (int row = 1; row <= 25; ++row) rows.push_back(t.console.screen().RowText(row));
 
   ShowMessageBox(t.session.screen, 24, "Paper out.");
-  EXPECT_NE(t.console.RowText(22), rows[21]);
+  EXPECT_NE(t.console.screen().RowText(22), rows[21]);
   PopWindow(t.session.screen);
 
   for (int row = 1; row <= 25; ++row) {
-    EXPECT_EQ(t.console.RowText(row), rows[static_cast<size_t>(row - 1)]);
+    EXPECT_EQ(t.console.screen().RowText(row), rows[static_cast<size_t>(row - 1)]);
     EXPECT_EQ(t.console.AttrAt(row, 40), row % 16 + 16);
   }
   EXPECT_EQ(t.console.CursorRow(), 10);

@@ -15,11 +15,11 @@ namespace {
 
 using Screen = std::vector<Cell>;
 
-Screen Snapshot(const ScreenBuffer& console) {
+Screen Snapshot(const ModelConsole& console) {
   Screen cells;
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
     for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
-      cells.push_back(console.CellAt(row, column));
+      cells.push_back(console.screen().CellAt(row, column));
     }
   }
   return cells;
@@ -27,7 +27,7 @@ Screen Snapshot(const ScreenBuffer& console) {
 
 // Gives every cell its own character and colour, so that a cell restored to the wrong place
 // or a scrolled screen shows.
-void PaintPattern(ScreenBuffer& console) {
+void PaintPattern(Console& console) {
   for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
     for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
       console.SetColour((row + column) % 16, (row * 3 + column) % 16);
@@ -78,7 +78,7 @@ class WindowStackTest : public ::testing::TestWithParam<Files> {
 };
 
 TEST_P(WindowStackTest, PushWritesOneRecordAndLeavesTheScreen) {
-  ScreenBuffer& console = t_.console;
+  ModelConsole& console = t_.console;
   console.SetColour(14, 1);
   console.MoveCursor(23, 34);
   console.WriteText("AB");
@@ -109,7 +109,7 @@ TEST_P(WindowStackTest, PushWritesOneRecordAndLeavesTheScreen) {
 }
 
 TEST_P(WindowStackTest, PopRestoresCellsCursorAndDeletesTheFile) {
-  ScreenBuffer& console = t_.console;
+  ModelConsole& console = t_.console;
   PaintPattern(console);
   Screen before = Snapshot(console);
 
@@ -124,7 +124,7 @@ TEST_P(WindowStackTest, PopRestoresCellsCursorAndDeletesTheFile) {
   EXPECT_EQ(console.CursorRow(), 3);
   EXPECT_EQ(console.CursorColumn(), 4);
   // The colour of the last restored cell, (25, 48).
-  EXPECT_EQ(console.colour(), before[24 * 80 + 47].attribute);
+  EXPECT_EQ(console.screen().colour(), before[24 * 80 + 47].attribute);
   EXPECT_EQ(t_.session.windows.depth, 0);
   EXPECT_EQ(t_.session.windows.top, 0);
   EXPECT_EQ(t_.session.windows.right, 0);
@@ -133,7 +133,7 @@ TEST_P(WindowStackTest, PopRestoresCellsCursorAndDeletesTheFile) {
 }
 
 TEST_P(WindowStackTest, NestedWindowsPopInReverseOrder) {
-  ScreenBuffer& console = t_.console;
+  ModelConsole& console = t_.console;
   PaintPattern(console);
   Screen original = Snapshot(console);
 
@@ -190,7 +190,7 @@ TEST_P(WindowStackTest, PushAfterAPopOverwritesTheDroppedRecord) {
 }
 
 TEST_P(WindowStackTest, RegionAtTheBottomRightIsRestoredWithoutScrolling) {
-  ScreenBuffer& console = t_.console;
+  ModelConsole& console = t_.console;
   PaintPattern(console);
   Screen before = Snapshot(console);
   PushWindow(t_.session.screen, 24, 70, 25, 80);
@@ -199,8 +199,8 @@ TEST_P(WindowStackTest, RegionAtTheBottomRightIsRestoredWithoutScrolling) {
   EXPECT_EQ(Snapshot(console), before);
   // A write right after the pop goes to the restored cursor and does not scroll.
   console.WriteText("z");
-  EXPECT_EQ(console.CellAt(3, 4).character, 'z');
-  EXPECT_EQ(console.CellAt(1, 1), before[0]);
+  EXPECT_EQ(console.screen().CellAt(3, 4).character, 'z');
+  EXPECT_EQ(console.screen().CellAt(1, 1), before[0]);
 }
 
 TEST_P(WindowStackTest, PushWithACornerOutsideTheScreenDoesNothing) {
@@ -256,8 +256,8 @@ TEST_P(WindowStackTest, RecordsOfAnotherProgramStayBelow) {
   PopWindow(t_.session.screen);
   EXPECT_EQ(FileContents().substr(0, 4), Le32(34));
   PopWindow(t_.session.screen);
-  EXPECT_EQ(t_.console.CellAt(1, 1), (Cell{'Q', 0x1F}));
-  EXPECT_EQ(t_.console.CellAt(1, 2), (Cell{'R', 0x2E}));
+  EXPECT_EQ(t_.console.screen().CellAt(1, 1), (Cell{'Q', 0x1F}));
+  EXPECT_EQ(t_.console.screen().CellAt(1, 2), (Cell{'R', 0x2E}));
   EXPECT_EQ(t_.console.CursorRow(), 9);
   EXPECT_EQ(t_.console.CursorColumn(), 8);
   EXPECT_FALSE(FileExists());
@@ -489,11 +489,11 @@ TEST(DrawFrame, DrawsTheStyleAroundABlankInside) {
     const std::string middle = {c.vertical, ' ', ' ', ' ', c.vertical};
     const std::string bottom = {c.bottom_left, c.horizontal, c.horizontal, c.horizontal,
                                 c.bottom_right};
-    EXPECT_EQ(t.console.RowText(4).substr(8, 7), "#" + top + "#");
-    EXPECT_EQ(t.console.RowText(5).substr(8, 7), "#" + middle + "#");
-    EXPECT_EQ(t.console.RowText(6).substr(8, 7), "#" + middle + "#");
-    EXPECT_EQ(t.console.RowText(7).substr(8, 7), std::string(" ") + bottom + " ");
-    EXPECT_EQ(t.console.CellAt(5, 12).attribute, 0x70);
+    EXPECT_EQ(t.console.screen().RowText(4).substr(8, 7), "#" + top + "#");
+    EXPECT_EQ(t.console.screen().RowText(5).substr(8, 7), "#" + middle + "#");
+    EXPECT_EQ(t.console.screen().RowText(6).substr(8, 7), "#" + middle + "#");
+    EXPECT_EQ(t.console.screen().RowText(7).substr(8, 7), std::string(" ") + bottom + " ");
+    EXPECT_EQ(t.console.screen().CellAt(5, 12).attribute, 0x70);
     EXPECT_EQ(t.console.CursorRow(), 7);
     EXPECT_EQ(t.console.CursorColumn(), 15);
   }
@@ -503,7 +503,7 @@ TEST(DrawFrame, NothingWithoutAWindow) {
   testing::TestSession t;
   const std::string blank_row(80, ' ');
   DrawFrame(t.session.screen, 1);
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.console.RowText(row), blank_row);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.console.screen().RowText(row), blank_row);
 }
 
 TEST(MoveCursorInWindow, CountsFromTheFirstInnerCell) {

@@ -30,10 +30,10 @@ class FrameConsole : public ScriptedConsole {
 
   Frame Now() const {
     Frame frame;
-    for (int row = 1; row <= kRows; ++row) {
-      frame.rows.push_back(RowText(row));
+    for (int row = 1; row <= ScreenBuffer::kRows; ++row) {
+      frame.rows.push_back(screen().RowText(row));
       std::string attributes;
-      for (int column = 1; column <= kColumns; ++column) {
+      for (int column = 1; column <= ScreenBuffer::kColumns; ++column) {
         attributes += static_cast<char>(AttrAt(row, column));
       }
       frame.attributes.push_back(attributes);

@@ -32,7 +32,7 @@ class SnapshotConsole : public RecordingScreen {
  public:
   std::string ReadKey() override {
     if (rows_.empty()) {
-      for (int row = 1; row <= kRows; ++row) rows_.push_back(RowText(row));
+      for (int row = 1; row <= ScreenBuffer::kRows; ++row) rows_.push_back(screen().RowText(row));
     }
     return ScriptedConsole::ReadKey();
   }
