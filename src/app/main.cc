@@ -12,8 +12,8 @@
 #include "platform/files_posix.h"
 #include "platform/process_posix.h"
 #include "printer/printer_devices_posix.h"
-#include "printer/target_probe_posix.h"
 #include "run/print_run.h"
+#include "run/printer_targets.h"
 #include "run/program_request.h"
 #include "run/session.h"
 #include "run/session_check.h"
@@ -29,10 +29,7 @@ int Check() {
   std::error_code error;
   std::string current = std::filesystem::current_path(error).string();
   if (current.empty() || current.back() != '/') current += '/';
-  const std::string search_path = env.Get("PATH");
-  zul::CheckContext context{env, files, current, [&](const zul::DeviceTarget& target) {
-                              return zul::ProbeTarget(target, clock, search_path);
-                            }};
+  const zul::CheckContext context{env, files, current, zul::PrinterTargetKinds(), clock};
   const zul::SessionCheck check = zul::CheckSession(context);
   for (const std::string& line : check.lines) std::printf("%s\n", line.c_str());
   return check.ready ? 0 : 1;

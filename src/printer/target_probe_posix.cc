@@ -15,7 +15,7 @@
 #include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/io_posix.h"
-#include "printer/printer_devices_posix.h"
+#include "printer/command_port_posix.h"
 
 namespace zul {
 namespace {
@@ -175,22 +175,6 @@ TargetReach ProbeDrawnFile(const std::string& path) {
     return NotReached(Fault::kPathAccess, "the path holds a byte 0");
   }
   return ProbeFile(path, "a file, created by a run", "a file, replaced by a run");
-}
-
-TargetReach ProbeTarget(const DeviceTarget& target, Clock& clock, const std::string& search_path) {
-  switch (target.kind) {
-    case DeviceTarget::Kind::kPath:
-      return ProbePath(target.path);
-    case DeviceTarget::Kind::kCommand:
-      // posix_spawnp's own default when PATH is not set.
-      return ProbeCommand(target.path, search_path.empty() ? "/bin:/usr/bin" : search_path);
-    case DeviceTarget::Kind::kSocket:
-      return ProbeSocket(clock, target.host, target.port, target.timeout_seconds);
-    case DeviceTarget::Kind::kPdf:
-    case DeviceTarget::Kind::kPng:
-      return ProbeDrawnFile(target.path);
-  }
-  return ProbePath(target.path);
 }
 
 }  // namespace zul

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "platform/clock.h"
-#include "printer/printer_port.h"
 #include "printer/target_reach.h"
 
 namespace zul {
 
-// How each kind of printer target is reached on this machine, asked without printing. None of
-// them writes a byte, creates, empties or locks a file.
+// How the kinds of printer target are reached on this machine, asked without printing (each
+// kind's `probe`). None of them writes a byte, creates, empties or locks a file.
 
 // A device or file path: a character device is opened for writing without waiting and closed
 // again; a FIFO is not opened (its reader would see an end) and only its permission is asked; a
@@ -29,10 +28,6 @@ TargetReach ProbeSocket(Clock& clock, const std::string& host, const std::string
 
 // A file that a run draws pages into (PDF, PNG): as ProbePath for a file.
 TargetReach ProbeDrawnFile(const std::string& path);
-
-// The probe of the target's kind; `search_path` is the PATH value commands are looked up on
-// (empty: the system's default).
-TargetReach ProbeTarget(const DeviceTarget& target, Clock& clock, const std::string& search_path);
 
 }  // namespace zul
 

@@ -163,8 +163,8 @@ SessionCheck CheckSession(const CheckContext& context) {
   bool printer_reached = false;
   for (char digit = '1'; digit <= '9'; ++digit) {
     const std::string name = DeviceName(digit);
-    const DeviceTarget target = MapDevice(files, settings.TerminalDir, name);
-    const TargetReach reach = context.probe(target);
+    const PrinterTarget target = MapDevice(files, settings.TerminalDir, name, context.kinds);
+    const TargetReach reach = target.kind->probe(target, context.clock);
     std::string fact = DescribeTarget(target) + ": ";
     fact += reach.reachable ? "reachable"
                             : "not reachable, fault " + std::to_string(FaultNumber(reach.fault));

@@ -1,14 +1,13 @@
 #ifndef ZUL_RUN_SESSION_CHECK_H_
 #define ZUL_RUN_SESSION_CHECK_H_
 
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/files.h"
-#include "printer/printer_port.h"
-#include "printer/target_reach.h"
+#include "printer/device_map.h"
 
 namespace zul {
 
@@ -19,8 +18,9 @@ struct CheckContext {
   FileSystem& files;
   // The folder the program runs in, ending with "/": relative folders start there.
   std::string current_folder;
-  // Whether a printer target can be reached now (see target_probe_posix.h).
-  std::function<TargetReach(const DeviceTarget&)> probe;
+  // The kinds of printer target, each of which tells whether a target can be reached now.
+  TargetKinds kinds;
+  Clock& clock;  // bounds the waits of those probes
 };
 
 // What a print run in this environment would use, one fact per line for people and scripts
