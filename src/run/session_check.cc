@@ -164,11 +164,18 @@ SessionCheck CheckSession(const CheckContext& context) {
   for (char digit = '1'; digit <= '9'; ++digit) {
     const std::string name = DeviceName(digit);
     const PrinterTarget target = MapDevice(files, settings.TerminalDir, name, context.kinds);
-    const TargetReach reach = target.kind->probe(target, context.clock);
     std::string fact = DescribeTarget(target) + ": ";
-    fact += reach.reachable ? "reachable"
-                            : "not reachable, fault " + std::to_string(FaultNumber(reach.fault));
-    report.Line(name.substr(0, 4), fact + " (" + reach.text + ")");
+    TargetReach reach;
+    if (target.kind->probe == nullptr) {
+      fact += "whether it can be reached is not known";
+    } else {
+      reach = target.kind->probe(target, context.clock);
+      fact +=
+          (reach.reachable ? std::string("reachable")
+                           : "not reachable, fault " + std::to_string(FaultNumber(reach.fault))) +
+          " (" + reach.text + ")";
+    }
+    report.Line(name.substr(0, 4), fact);
     if (name == printer) printer_reached = reach.reachable;
   }
 
