@@ -13,7 +13,9 @@ trap 'rm -rf "$root"' EXIT
 fail() { echo "package check: $*" >&2; exit 1; }
 
 # Informational tags may stay, except the hardening ones.
-findings=$(lintian --display-info "$deb" 2>/dev/null | grep -E '^[EW]: |hardening' || true)
+command -v lintian >/dev/null || fail "lintian is not installed (./scripts/install-deps test)"
+report=$(lintian --display-info "$deb" 2>/dev/null) || true
+findings=$(grep -E '^[EW]: |hardening' <<<"$report" || true)
 [ -z "$findings" ] || fail "lintian: $findings"
 
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)
