@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "popups/key_state.h"
 #include "printer/fault_handler.h"
-#include "run/session.h"
+#include "screen/screen_context.h"
 
 namespace zul {
 
@@ -16,17 +17,20 @@ std::string TranslateFaultText(std::string_view language, std::string_view text)
 // The message that tells the user about printer fault `fault`, in `language`.
 std::string FaultMessage(std::string_view language, Fault fault);
 
-// Asks the user what to do about a printer fault: sounds the alert, shows the message in a box
-// near row 24, with the printer's own `detail` under it, and waits for a key (the pop-up tools
-// stay available meanwhile). Esc abandons the run; any other key or a mouse button release
-// retries. The screen is left as it was.
+// Asks the user what to do about a printer fault: sounds the alert, shows the message in
+// `language` in a box near row 24, with the printer's own words under it, and waits for a key
+// (the pop-up tools registered in `keys` stay available meanwhile). Esc abandons the run; any
+// other key or a mouse button release retries. The screen is left as it was.
 class PrinterFaultPrompt : public FaultHandler {
  public:
-  explicit PrinterFaultPrompt(Session& session) : session_(session) {}
-  bool Retry(Fault fault, std::string_view detail) override;
+  PrinterFaultPrompt(const ScreenContext& screen, KeyState& keys, std::string language)
+      : screen_(screen), keys_(keys), language_(std::move(language)) {}
+  FaultAnswer Handle(const PrinterFault& fault) override;
 
  private:
-  Session& session_;
+  ScreenContext screen_;
+  KeyState& keys_;
+  std::string language_;
 };
 
 }  // namespace zul

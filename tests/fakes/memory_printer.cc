@@ -24,6 +24,7 @@ Fault MemoryPrinterPort::Write(std::string_view bytes, size_t* taken) {
     job.append(bytes.substr(0, *taken));
     if (failure.ends_job) job_open_ = false;
     cause_ = printer_.cause_;
+    detail_ = failure.detail;
     return failure.fault;
   }
   job.append(bytes);
