@@ -33,9 +33,9 @@ struct RunSummary {
   std::string device;
   std::string target;
   bool abandoned = false;
-  int64_t pages = 0;     // pages with lines sent
-  int64_t lines = 0;     // line ends sent with printed lines
-  int page_at = 0;       // abandoned: the page and line where the printer stopped, from 1
+  int64_t pages = 0;  // pages with lines sent
+  int64_t lines = 0;  // line ends sent with printed lines
+  int page_at = 0;    // abandoned: the page and line where the printer stopped, from 1
   int line_at = 0;
   bool printed = false;  // the printer confirmed that its job was printed, not only taken
 };

@@ -83,7 +83,9 @@ TEST_F(PrintQueueTest, LpGetsTheBytesAndARejectingQueueIsAFault) {
   const std::string lp = "|lp -h " + scheduler_.server() + " -d zulq -o raw";
   const std::string log = Print(lp);
   EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
-  EXPECT_TRUE(WaitFor([&] { return scheduler_.Output("zulq").size() >= std::string(kPrinted).size(); }, seconds(20)))
+  EXPECT_TRUE(
+      WaitFor([&] { return scheduler_.Output("zulq").size() >= std::string(kPrinted).size(); },
+              seconds(20)))
       << scheduler_.Log();
   EXPECT_EQ(scheduler_.Output("zulq"), kPrinted);
 
