@@ -30,11 +30,13 @@ class MemoryPrinter {
     bool ends_job = false;
     std::string detail = {};  // what the printer says about the failure
   };
-  // The first `times` closes fail with `fault`, reporting `detail`.
+  // The first `times` closes fail with `fault`, reporting `detail`. `job_lives`: the job is still
+  // alive after it (a scheduler still holds it), so that a later close confirms it.
   struct CloseFailure {
     Fault fault = Fault::kNone;
     int times = 0;
     std::string detail;
+    bool job_lives = false;
   };
 
   void FailWrite(Failure failure) { failure_ = std::move(failure); }

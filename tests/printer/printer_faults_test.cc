@@ -202,7 +202,7 @@ TEST(PrinterFaults, EachFaultIsToldWholeInOneCall) {
     MemoryPrinter::Failure write;
     MemoryPrinter::CloseFailure close;
     bool retry;
-    PrinterFault told;
+    std::vector<PrinterFault> told;
     std::vector<std::string> jobs;
     bool abandoned;
     bool restart;
@@ -218,7 +218,7 @@ TEST(PrinterFaults, EachFaultIsToldWholeInOneCall) {
        kOutOfPaper,
        {},
        true,
-       {Fault::kOutOfPaper, "No space left on device", "tray 2 empty", false, second_line},
+       {{Fault::kOutOfPaper, "No space left on device", "tray 2 empty", false, second_line}},
        {"a\r\nb\r\nc\r\n\f"},
        false,
        false},
@@ -226,7 +226,7 @@ TEST(PrinterFaults, EachFaultIsToldWholeInOneCall) {
        kOutOfPaper,
        {},
        false,
-       {Fault::kOutOfPaper, "No space left on device", "tray 2 empty", false, second_line},
+       {{Fault::kOutOfPaper, "No space left on device", "tray 2 empty", false, second_line}},
        {"a\r\nb"},
        true,
        false},
@@ -234,7 +234,7 @@ TEST(PrinterFaults, EachFaultIsToldWholeInOneCall) {
        job_ended,
        {},
        true,
-       {Fault::kOutOfPaper, "No space left on device", "tray 2 empty", true, second_line},
+       {{Fault::kOutOfPaper, "No space left on device", "tray 2 empty", true, second_line}},
        {"a\r\nb"},
        false,
        true},
@@ -242,10 +242,28 @@ TEST(PrinterFaults, EachFaultIsToldWholeInOneCall) {
        {},
        {Fault::kDeviceIo, 1, "lp: no such queue"},
        true,
-       {Fault::kDeviceIo, "", "lp: no such queue", true, {1, 3, 66, 0}},
+       {{Fault::kDeviceIo, "", "lp: no such queue", true, {1, 3, 66, 0}}},
        {"a\r\nb\r\nc\r\n\f"},
        false,
        true},
+      // A job that a scheduler still holds is confirmed by a second close, not sent again.
+      {"retried at the close of a job still alive",
+       {},
+       {Fault::kOutOfPaper, 1, "media-empty", true},
+       true,
+       {{Fault::kOutOfPaper, "", "media-empty", false, {1, 3, 66, 0}}},
+       {"a\r\nb\r\nc\r\n\f"},
+       false,
+       false},
+      // Esc while the port waits asks nobody, and still tells where the printer stopped.
+      {"Esc while the port waits",
+       {1, Fault::kAbandoned, 4, 1},
+       {},
+       true,
+       {},
+       {"a\r\nb"},
+       true,
+       false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -259,7 +277,7 @@ TEST(PrinterFaults, EachFaultIsToldWholeInOneCall) {
     output.StartPage(66);
     for (const char* text : {"a", "b", "c"}) output.PrintText(1, text, 1);
     output.FinishOutput();
-    EXPECT_EQ(faults.told(), std::vector<PrinterFault>{c.told});
+    EXPECT_EQ(faults.told(), c.told);
     std::vector<std::string> jobs;
     for (const MemoryPrinter::Job& job : env.printers.printer().jobs()) jobs.push_back(job.bytes);
     EXPECT_EQ(jobs, c.jobs);
