@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks a Debian package of zulprint: every file under /usr, dependencies on the C and C++
-# runtime, cairo and the fonts, the installed documentation with every link leading somewhere, the
+# runtime, cairo, libcups and the fonts, the installed documentation with every link leading somewhere, the
 # installed program answering --version and printing the installed demo session, and
 # zulprint-view answering --help. Usage: check_package.sh PACKAGE.deb
 set -euo pipefail
@@ -13,7 +13,7 @@ fail() { echo "package check: $*" >&2; exit 1; }
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libcairo2; do
+for library in libc6 libstdc++6 libcairo2 libcups2; do
   [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
 done
 [[ "$depends" == *fonts-dejavu-core* ]] || fail "Depends lacks fonts-dejavu-core: $depends"
