@@ -1,6 +1,7 @@
 // The real zulprint in a pseudo-terminal printing through a print scheduler's queue
-// (support/print_scheduler.h) whose printer runs out of paper: the prompt shows the printer's
-// words, and after a key the status window stands while the job waits for paper.
+// (support/print_scheduler.h) whose printer runs out of paper after the first page: the prompt
+// shows the printer's words, and after a key the status window stands while the job waits for
+// paper, counting the page the printer printed.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -38,6 +39,7 @@ TEST(PrintQueueFault, OutOfPaperShowsThePrinterWordsAndTheStatusWindowStandsWhil
   PrintScheduler scheduler;
   if (!scheduler.trouble().empty()) GTEST_SKIP() << scheduler.trouble();
   ASSERT_TRUE(scheduler.AddQueue("paper",
+                                 "echo 'PAGE: 1 1' >&2\n"
                                  "echo 'STATE: +media-empty-error' >&2\n"
                                  "echo 'INFO: " +
                                      std::string(kWords) + "' >&2\n" +
@@ -50,7 +52,7 @@ TEST(PrintQueueFault, OutOfPaperShowsThePrinterWordsAndTheStatusWindowStandsWhil
   dir.Write("ZULPRINT.INI",
             "[Dispositius]\r\nlpt1=cups:paper@" + scheduler.server() + "\r\nEspera=20\r\n");
   dir.Write("Printer.cfg", std::string(22, '0') + "02\x1b@");
-  dir.Write("zulprint.tmp", "PAGE 66\r\n1,Total,1\r\n1,Suma,1\r\n");
+  dir.Write("zulprint.tmp", "PAGE 66\r\n1,Total,1\r\nPAGE 66\r\n1,Suma,1\r\n");
   const std::string folder = dir.path().substr(0, dir.path().size() - 1);
   PtySession::Options options;
   options.argv = {ZULPRINT_BIN};
@@ -86,15 +88,16 @@ TEST(PrintQueueFault, OutOfPaperShowsThePrinterWordsAndTheStatusWindowStandsWhil
   ASSERT_TRUE(
       session.WaitFor([&] { return scheduler.Requests("Get-Job-Attributes") >= looks + 2; }, 10000))
       << scheduler.Log();
-  EXPECT_EQ(session.RowText(24, 34, 34), kSide) << Screen(session);
-  EXPECT_EQ(session.RowText(24, 48, 48), kSide) << Screen(session);
+  // The counters show the page the printer reports printed before the paper ran out.
+  EXPECT_EQ(session.RowText(24, 34, 48), std::string(kSide) + "     1 /   0 " + kSide)
+      << Screen(session);
   EXPECT_EQ(RowShowing(session, kNoPaper, 17), 0) << "the prompt came back for the same fault";
 
   scheduler.SetFlag("paper");
   const int status = session.WaitForExit(30000);
   ASSERT_TRUE(WIFEXITED(status)) << status << Screen(session);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(scheduler.Output("paper"), "\x1b@Total\r\nSuma\r\n\f");
+  EXPECT_EQ(scheduler.Output("paper"), "\x1b@Total\r\n\f\x1b@Suma\r\n\f");
 }
 
 }  // namespace
