@@ -36,7 +36,7 @@ class HeadlessConsole : public SystemConsole {
   int MouseColumn() const override { return 0; }
   void Alert() override {}
   void ReportMessage(std::string_view text) override;
-  bool KeysFromUser() const override { return modes_ != nullptr; }
+  bool KeysAnswerMessages() override;
   // The terminal of kUserTerminal goes back to its own settings while another program runs.
   void Suspend() override {
     if (modes_) modes_->Release();

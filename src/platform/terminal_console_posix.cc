@@ -25,6 +25,7 @@ TerminalConsole::~TerminalConsole() {
   if (!modes_.taken()) return;
   if (late_cursor_row_ > 0 && screen().CursorRow() == 1 && screen().CursorColumn() == 1) {
     model().MoveCursor(late_cursor_row_, late_cursor_column_);
+    dirty_ = true;
   }
   Draw();
 }

@@ -350,6 +350,31 @@ TEST(PrintFault, SigtermAtThePromptLeavesTheWindowFileAsFound) {
   }
 }
 
+// A session folder nobody may write to: the window file cannot be written, yet the prompt and
+// the status window come off the screen as when it can.
+TEST(PrintFault, ReadOnlySessionFolderLeavesTheScreenAsItWas) {
+  const std::string message = "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.";
+  TempDir dir;
+  PrepareSession(dir, "/dev/full", SmallListing());
+  // No e-mail sender (whose marker could not be written either, and whose start repaints the
+  // whole screen): the cursor still goes back to where the terminal had it.
+  dir.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=/dev/full\r\n");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  PtySession::Options options = Zulprint(dir);
+  options.unprivileged = true;
+  PtySession session(options);
+  session.Start();
+  ASSERT_TRUE(session.WaitFor([&] { return BoxShows(session, message, 15, 65); }))
+      << session.output();
+  session.Send("\x1b");
+  const int status = session.WaitForExit();
+  ::chmod(dir.path().c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectRowsAfterTheRun(session, 15, 65);
+  EXPECT_FALSE(dir.Exists("WinPush.tmp"));
+}
+
 // On any terminal the prompt is read whole and the status window shows under it; on one
 // smaller than 80 x 25 the view moves up and left just enough. A terminal that answers no
 // query changes nothing.
@@ -479,15 +504,16 @@ TEST(PrintFault, TerminalWithoutCursorControlGetsLinesAndKeys) {
     session.Start();
     ASSERT_TRUE(session.WaitFor([&] { return session.output() == kLine; })) << session.output();
     session.Send("x");
-    ASSERT_TRUE(session.WaitFor([&] { return session.output() == kLine + kLine; }))
-        << session.output();
+    const std::string retried = kLine + "zulprint: lpt1: -> /dev/full: trying again\r\n" + kLine;
+    ASSERT_TRUE(session.WaitFor([&] { return session.output() == retried; })) << session.output();
     session.Send("\x1b");
     const int status = session.WaitForExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(
-        session.output(),
-        kLine + kLine + "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\r\n");
+    EXPECT_EQ(session.output(),
+              retried +
+                  "zulprint: lpt1: -> /dev/full: abandoned\r\n"
+                  "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\r\n");
     const termios after = session.Modes();
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(dir.Read("mail.marker"), "sent\n");

@@ -1,5 +1,6 @@
 #include "pty_session.h"
 
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -89,6 +90,10 @@ void PtySession::Start() {
     const int terminal = dup(slave_);
     close(slave_);
     if (login_tty(terminal) != 0) _exit(126);
+    if (options_.unprivileged && geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+    }
     if (!options_.job_control) {
       execve(argv[0], argv.data(), env.data());
       _exit(127);
@@ -112,10 +117,14 @@ void PtySession::Start() {
     while (waitpid(job, &status, WUNTRACED) == job) {
       if (!WIFSTOPPED(status))
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      // The stop is reported once the shell has the terminal, so that a SIGCONT sent on the
+      // report continues the job in the background.
+      if (options_.shell_takes_terminal) {
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+      }
       if (write(report[1], "S", 1) != 1) _exit(125);
       if (!options_.shell_takes_terminal) continue;
-      signal(SIGTTOU, SIG_IGN);
-      tcsetpgrp(STDIN_FILENO, getpgrp());
       char order;
       if (read(command[0], &order, 1) != 1) _exit(125);
       tcsetpgrp(STDIN_FILENO, job);
@@ -223,6 +232,19 @@ void PtySession::Send(const std::string& bytes) {
     if (wrote <= 0) return;
     done += static_cast<size_t>(wrote);
   }
+}
+
+bool PtySession::Sync() {
+  // Written on the program's side, the marker reaches this side after everything written there
+  // before it.
+  constexpr char kMarker[] = "\x1b]7777;sync\x07";
+  const std::string marker = kMarker;
+  if (write(slave_, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) {
+    return false;
+  }
+  if (!WaitFor([&] { return output_.ends_with(marker); })) return false;
+  output_.resize(output_.size() - marker.size());
+  return true;
 }
 
 void PtySession::Signal(int signal_number) {

@@ -34,6 +34,8 @@ class PtySession {
     int columns = 80;
     // Whether the terminal answers queries at all.
     bool answer_queries = true;
+    // Run as root, the program runs as the user nobody instead, so that file permissions bind.
+    bool unprivileged = false;
   };
 
   explicit PtySession(Options options);
@@ -48,6 +50,9 @@ class PtySession {
   // Waits for the program to end; its wait status, or -1 on timeout.
   int WaitForExit(int timeout_millis = 5000);
   void Send(const std::string& bytes);
+  // Feeds the screen everything the program has written so far: what it wrote before this call
+  // is in output() afterwards. False on timeout.
+  bool Sync();
   void Signal(int signal_number);
   // Closes the terminal's other end, as when the terminal window goes away.
   void HangUp();
