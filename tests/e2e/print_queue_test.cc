@@ -128,10 +128,12 @@ TEST_F(PrintQueueTest, OutOfPaperIsToldWithThePrinterWordsAndAKeyWaitsForThePape
                                   "echo 'STATE: -media-empty-error' >&2\n" +
                                       std::string(PrintScheduler::kPassThrough)));
   auto zulprint = Start(Queue("paper"), kListing);
-  zulprint->Type("x");
-  EXPECT_TRUE(WaitFor([&] { return Logged("(Load paper in tray 1) - trying again"); }, seconds(30)))
+  ASSERT_TRUE(
+      WaitFor([&] { return Logged(std::string(kNoPaper) + " (Load paper in tray 1) - a key"); },
+              seconds(30)))
       << Log() << scheduler_.Log();
-  EXPECT_TRUE(Logged(kNoPaper)) << Log();
+  zulprint->Type("x");
+  EXPECT_TRUE(WaitFor([&] { return Logged(": trying again"); }, seconds(10))) << Log();
   scheduler_.SetFlag("paper");
   EXPECT_TRUE(WaitFor([&] { return Logged("printed"); }, seconds(30))) << Log();
   const std::string log = Finish(*zulprint);
@@ -185,11 +187,12 @@ TEST_F(PrintQueueTest, EscCancelsAHangingJob) {
 TEST_F(PrintQueueTest, APausedQueueIsOffLineWithTheAdministratorsReasonUntilItIsEnabled) {
   ASSERT_EQ(scheduler_.Tool("/usr/sbin/cupsdisable", {"-r", "Maintenance until noon", "zulq"}), 0);
   auto zulprint = Start(Queue("zulq"), kListing);
-  zulprint->Type("x");
-  EXPECT_TRUE(
-      WaitFor([&] { return Logged("(Maintenance until noon) - trying again"); }, seconds(30)))
+  ASSERT_TRUE(
+      WaitFor([&] { return Logged(std::string(kOffLine) + " (Maintenance until noon) - a key"); },
+              seconds(30)))
       << Log() << scheduler_.Log();
-  EXPECT_TRUE(Logged(kOffLine)) << Log();
+  zulprint->Type("x");
+  EXPECT_TRUE(WaitFor([&] { return Logged(": trying again"); }, seconds(10))) << Log();
   ASSERT_EQ(scheduler_.Tool("/usr/sbin/cupsenable", {"zulq"}), 0);
   EXPECT_TRUE(WaitFor([&] { return Logged("printed"); }, seconds(30))) << Log();
   Finish(*zulprint);
