@@ -202,6 +202,10 @@ TEST_F(PrintQueueTest, APausedQueueIsOffLineWithTheAdministratorsReasonUntilItIs
 TEST_F(PrintQueueTest, QueuesThatTakeNoJobAreFaultsBeforeAnythingIsSent) {
   ASSERT_TRUE(scheduler_.AddQueue("rejecting", PrintScheduler::kPassThrough));
   ASSERT_EQ(scheduler_.Tool("/usr/sbin/cupsreject", {"-r", "Toner on order", "rejecting"}), 0);
+  ASSERT_TRUE(scheduler_.AddQueue("private", PrintScheduler::kPassThrough));
+  ASSERT_EQ(
+      scheduler_.Tool("/usr/sbin/lpadmin", {"-p", "private", "-o", "printer-op-policy=password"}),
+      0);
   struct Case {
     std::string target;
     std::string message;
@@ -210,6 +214,7 @@ TEST_F(PrintQueueTest, QueuesThatTakeNoJobAreFaultsBeforeAnythingIsSent) {
   const Case kCases[] = {
       {Queue("rejecting"), kOffLine, "(Toner on order) - abandoned"},
       {Queue("nosuch"), "ERROR INDETERMINAT 68.", ") - abandoned"},
+      {Queue("private"), "ERROR INDETERMINAT 70.", "(Unauthorized) - abandoned"},
       {"cups:zulq@" + scheduler_.server() + "0", "ERROR INDETERMINAT 68.", "(Bad port number)"},
       {"ipp://" + scheduler_.server(), "ERROR INDETERMINAT 68.", "(Bad printer address)"},
   };

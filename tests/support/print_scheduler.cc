@@ -74,13 +74,17 @@ PrintScheduler::PrintScheduler() {
                                      "AccessLog " + d + "access_log\nPageLog " + d +
                                      "page_log\nFileDevice No\nSystemGroup root\n");
   // Jobs stay listed after they end, so that tests can read how they ended; every request is
-  // logged, so that tests can count them.
+  // logged, so that tests can count them. Queues under the policy "password" take jobs only
+  // from users who give one.
   root_.Write("cupsd.conf",
               "Listen 127.0.0.1:" + std::to_string(port_) +
                   "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
                   "LogLevel info\nAccessLogLevel all\nPreserveJobHistory Yes\nJobRetryInterval 1\n"
                   "<Location />\n  Order allow,deny\n  Allow all\n"
                   "</Location>\n<Policy default>\n  <Limit All>\n"
+                  "    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n"
+                  "<Policy password>\n  <Limit Create-Job Print-Job Send-Document>\n"
+                  "    AuthType Basic\n    Require valid-user\n  </Limit>\n  <Limit All>\n"
                   "    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n");
   LiveProgram::Options options;
   options.program = kScheduler;
