@@ -114,6 +114,8 @@ IppFault IppJob::Confirm() {
     if (!reply.ok()) return Over(FromReply(reply));
     stage_ = Stage::kWaiting;
   }
+  // A fault prompt showed other counters meanwhile: the pages printed come back.
+  if (progress_ != nullptr && pages_printed_ > 0) progress_->Printed(pages_printed_);
   for (;;) {
     if (!PaceLooks()) return {Fault::kAbandoned, "", "", false};
     bool completed = false;

@@ -35,7 +35,8 @@ struct IppFault {
 class IppJob {
  public:
   // `client`, `clock` and `progress` (which may be null) must outlive the job. `progress` hears
-  // of each job created and of every change of the pages printed.
+  // of each job created, of every change of the pages printed, and of the pages printed again
+  // whenever Confirm goes on waiting after a fault.
   IppJob(IppClient& client, Clock& clock, JobProgress* progress = nullptr)
       : client_(client), clock_(clock), progress_(progress) {}
 
