@@ -51,6 +51,9 @@ class Console {
   virtual int MouseColumn() const = 0;
   virtual void Alert() = 0;
 
+  // Whether the screen is shown to anyone: false without a screen (headless, or a terminal that
+  // cannot place the cursor), where only log lines are seen.
+  virtual bool CanDraw() const { return true; }
   // True once no key can come any more (a headless input that ended), when reads only give Esc.
   virtual bool InputEnded() const { return false; }
   // A line for the operator's log, CP850 text without its line end: a console without a screen

@@ -32,7 +32,7 @@ bool HeadlessConsole::KeysAnswerMessages() {
   if (modes_) return true;
   // An input whose end is already waiting answers nothing: the log then tells what happened.
   if (!input_.ended()) input_.Pump(0);
-  return !input_.ended();
+  return !input_.ended() || input_.decoder().HasInput();
 }
 
 bool HeadlessConsole::WaitForInput(int timeout_millis) {

@@ -30,6 +30,7 @@ class HeadlessConsole : public SystemConsole {
   std::string ReadKey() override { return input_.ReadKey(false); }
   bool WaitForInput(int timeout_millis) override;
   ModifierState Modifiers() const override { return input_.modifiers(); }
+  bool CanDraw() const override { return false; }
   bool MousePresent() const override { return false; }
   void SetMouseReporting(bool) override {}
   int MouseRow() const override { return 0; }

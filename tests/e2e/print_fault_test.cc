@@ -87,6 +87,11 @@ TEST_F(PrintFaultHeadlessTest, LogTellsEachFaultAndHowTheRunEnded) {
            kSummary},
       // A key from the file answers the first fault; the second finds the file at its end.
       {"LC_ALL=C.UTF-8", "", "x", kAsked + kAbandoned + kSummary},
+      // Alt+X and Alt+C open no pop-up nobody would see: each retries, as Enter does after them.
+      {"LC_ALL=C.UTF-8", "",
+       "\x1bx\x1b"
+       "c\r",
+       kAsked + kAsked + kAsked + kAbandoned + kSummary},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.locale + " language \"" + c.language + "\" input \"" + c.input + "\"");
