@@ -12,7 +12,8 @@ namespace zul {
 //   - "ipp://HOST[:PORT]/PATH", "ipps://...": a printer, or a queue, by its URI.
 // The listing is one job whose document is the printer bytes, and is printed once the job is
 // completed (see IppPort). An address that cannot be read gives fault 68 at every write, with
-// what is wrong with it as the system's text.
+// what is wrong with it as the system's text. A check (probe) asks the printer how it stands and
+// which formats it takes, waiting a few seconds at most, and creates no job.
 extern const TargetKind kCupsTarget;
 extern const TargetKind kIppTarget;
 extern const TargetKind kIppsTarget;
