@@ -4,6 +4,7 @@
 
 #include "printer/line_text.h"
 #include "printer/printer_profile.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {
@@ -27,8 +28,8 @@ void PrinterOutput::OpenOutputDevice(const OutputDevice& device) {
   device_ = device;
   wanted_key_ = PrinterKey(device_.code);
   page_.page = 0;
-  const PortContext ports{context_.clock,        context_.devices, context_.files,
-                          context_.terminal_dir, device_.code,     context_.watch};
+  const PortContext ports{context_.clock, context_.devices, context_.files,   context_.terminal_dir,
+                          device_.code,   context_.watch,   context_.progress};
   stream_.Attach(context_.devices.Open(device_.target, ports));
 }
 
@@ -48,17 +49,27 @@ void PrinterOutput::Restart() {
   stream_.Restarted();
 }
 
-void PrinterOutput::LoadProfileIfNeeded() {
-  // The device code is fixed for the run, so this loads at most once.
-  if (wanted_key_ == printer_key_) return;
+void PrinterOutput::LoadProfile() {
   printer_key_ = wanted_key_;
   sequences_.profile =
       LoadPrinterProfile(context_.files, context_.terminal_dir + "Printer.cfg", device_.code);
   sequences_.reset = ResetSequence(sequences_.profile);
 }
 
+void PrinterOutput::NameJobAfter(std::string_view text) {
+  // A person recognises a listing in a print queue by its first words.
+  constexpr size_t kLongestName = 80;
+  std::string name;
+  for (char c : text) name += PrintsAsBlank(c) ? ' ' : c;
+  name = std::string(TrimBlanks(name).substr(0, kLongestName));
+  if (name.empty()) return;
+  named_ = true;
+  stream_.NameJob(WithoutTrailingBlanks(name));
+}
+
 void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t count) {
   LoadProfileIfNeeded();
+  if (!named_) NameJobAfter(text);
   bool was_blank = line_.blank();
   if (was_blank || modes_.PitchChanged) {
     line_.AppendMarkers(modes_.PitchMarkers);
@@ -85,22 +96,23 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
     line_.AppendMarkers(modes_.PitchMarkers);
     modes_.StyleChanged = false;
   }
-  size_t placed = text.size();
   line_.AppendText(text);
-  if (!fill_text_.empty()) {
-    // The pattern is not blanked: it reaches the printer as it was given.
-    std::string filled(text);
-    AppendFill(filled, fill_width_, fill_text_, page_.column);
-    line_.AppendRaw(std::string_view(filled).substr(text.size()));
-    placed = filled.size();
-    fill_text_.clear();
-    fill_width_ = 0;
-  }
+  const size_t placed = fill_text_.empty() ? text.size() : PlaceFill(text);
   page_.column = AddColumns(page_.column, static_cast<int64_t>(placed));
   if (count != 0) {
     SendLine(count);
     Settle();
   }
+}
+
+size_t PrinterOutput::PlaceFill(std::string_view text) {
+  // The pattern is not blanked: it reaches the printer as it was given.
+  std::string filled(text);
+  AppendFill(filled, fill_width_, fill_text_, page_.column);
+  line_.AppendRaw(std::string_view(filled).substr(text.size()));
+  fill_text_.clear();
+  fill_width_ = 0;
+  return filled.size();
 }
 
 void PrinterOutput::SendLine(int16_t count) {

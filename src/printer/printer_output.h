@@ -28,6 +28,7 @@ struct PrinterContext {
   const std::string& terminal_dir;  // where those files are
   TargetKinds kinds;                // the kinds of printer target, for the device section
   WaitWatch* watch = nullptr;       // ends a wait for the printer when the user abandons
+  JobProgress* progress = nullptr;  // hears how the printer's job goes, where it tells
 };
 
 // The printer side of one print run: the printed line being assembled, the printer modes, the
@@ -93,7 +94,16 @@ class PrinterOutput {
   const ModeMarkers& modes() const { return modes_; }
 
  private:
-  void LoadProfileIfNeeded();
+  // The device code is fixed for the run, so this loads at most once; the check is inline, as it
+  // comes with every text.
+  void LoadProfileIfNeeded() {
+    if (wanted_key_ != printer_key_) LoadProfile();
+  }
+  void LoadProfile();
+  // Places the fill after `text`, already placed; returns the width of both. Apart from
+  // PrintText, which runs for every text and should need no stack objects of its own.
+  [[gnu::noinline]] size_t PlaceFill(std::string_view text);
+  void NameJobAfter(std::string_view text);
   void SendLine(int16_t count);
   void Settle() { stream_.FlushIfDue(); }
 
@@ -105,6 +115,7 @@ class PrinterOutput {
   PageState page_;
   PrintedLine line_;
   ModeMarkers modes_;
+  bool named_ = false;  // the job has its name, from the first printed text
   int16_t fill_width_ = 0;
   std::string fill_text_;
   int16_t wanted_key_ = 0;   // the printer block the device code asks for

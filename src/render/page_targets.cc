@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "render/make_canvas.h"
+#include "printer/target_probe_posix.h"
+#include "render/canvas_module.h"
 #include "render/rendered_port.h"
 
 namespace zul {
@@ -14,7 +15,12 @@ std::unique_ptr<PrinterPort> OpenDrawn(PageFormat format, const PrinterTarget& t
   return std::make_unique<RenderedPrinterPort>(
       context, target, format,
       ReadRenderProfile(context.files, context.terminal_dir + "Printer.cfg", context.device_code),
-      [format, paper] { return MakePageCanvas(format, paper); });
+      [format, paper](std::string* error) {
+        // Loaded at the first job, not at start-up: see CanvasModule.
+        CanvasModule module = CanvasModule::Load();
+        if (!module.loaded()) *error = module.error();
+        return module.Make(format, paper);
+      });
 }
 
 std::unique_ptr<PrinterPort> OpenPdf(const PrinterTarget& target, const PortContext& context) {
@@ -25,9 +31,15 @@ std::unique_ptr<PrinterPort> OpenPng(const PrinterTarget& target, const PortCont
   return OpenDrawn(PageFormat::kPng, target, context);
 }
 
+TargetReach ProbeDrawn(const PrinterTarget& target, Clock& /*clock*/) {
+  return ProbeDrawnFile(target.address);
+}
+
 }  // namespace
 
-const TargetKind kPdfTarget = {.prefix = "pdf:", .address = TargetFilePath, .open = OpenPdf};
-const TargetKind kPngTarget = {.prefix = "png:", .address = TargetFilePath, .open = OpenPng};
+const TargetKind kPdfTarget = {
+    .prefix = "pdf:", .address = TargetFilePath, .open = OpenPdf, .probe = ProbeDrawn};
+const TargetKind kPngTarget = {
+    .prefix = "png:", .address = TargetFilePath, .open = OpenPng, .probe = ProbeDrawn};
 
 }  // namespace zul

@@ -28,6 +28,10 @@ bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* optio
       options->help = true;
       return true;
     }
+    if (arg == "--version") {
+      options->version = true;
+      return true;
+    }
     bool takes_value = arg == "--profile" || arg == "--printer" || arg == "--paper" || arg == "-o";
     if (takes_value) {
       if (i + 1 >= args.size()) {
@@ -91,7 +95,7 @@ Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
   const PageFormat format = options.format;
   const Paper paper = options.paper;
   RenderedPrinterPort port(context, target, format, profile,
-                           [format, paper] { return MakePageCanvas(format, paper); });
+                           [format, paper](std::string*) { return MakePageCanvas(format, paper); });
   std::string chunk(kChunk, '\0');
   while (listing) {
     listing.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
