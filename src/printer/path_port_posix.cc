@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <span>
+#include <string>
 
 #include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
@@ -27,10 +29,26 @@ bool FolderOfPathExists(const std::string& path) {
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The file of the session that `fd` is, whatever path led to it; null when it is none of them.
+const std::string* SessionFileOf(int fd, std::span<const std::string> session_files) {
+  struct stat opened;
+  if (session_files.empty() || ::fstat(fd, &opened) != 0) return nullptr;
+  for (const std::string& path : session_files) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && st.st_dev == opened.st_dev &&
+        st.st_ino == opened.st_ino) {
+      return &path;
+    }
+  }
+  return nullptr;
+}
+
 class PathPort final : public JobPort {
  public:
   PathPort(const PrinterTarget& target, const PortContext& context)
-      : JobPort(context.clock, target.timeout_seconds, context.watch), path_(target.address) {}
+      : JobPort(context.clock, target.timeout_seconds, context.watch),
+        path_(target.address),
+        session_files_(context.session_files) {}
 
   Fault Connect() override {
     if (HoldsNul(path_)) return Fault::kPathAccess;
@@ -40,16 +58,21 @@ class PathPort final : public JobPort {
     // FIFO) is opened without blocking, so that it answers to the deadline like a printer.
     const bool exists = ::stat(path_.c_str(), &st) == 0;
     device_ = exists ? !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) : path_.starts_with("/dev/");
+    // A file is emptied only once it is known to be no file of the session.
     int fd = device_ ? OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY)
-                     : OpenForWritingSafely(path_, O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd < 0) {
-      int error = errno;
-      NoteError(error);
-      if (device_) return FaultFromErrno(FaultSource::kCharacterDevice, error);
-      return FaultFromErrno(FaultSource::kFile, error,
-                            error == ENOENT && !FolderOfPathExists(path_));
-    }
+                     : OpenForWritingSafely(path_, O_WRONLY | O_CREAT);
+    if (fd < 0) return OpenFault(errno);
     fd_.Reset(fd);
+    if (const std::string* own = SessionFileOf(fd, session_files_)) {
+      fd_.Reset();
+      NoteCause("the session's own file " + *own);
+      return Fault::kPermissionDenied;
+    }
+    if (!device_ && ::ftruncate(fd, 0) != 0) {
+      const int error = errno;
+      fd_.Reset();
+      return OpenFault(error);
+    }
     return Fault::kNone;
   }
 
@@ -87,6 +110,12 @@ class PathPort final : public JobPort {
   }
 
  private:
+  Fault OpenFault(int error) {
+    NoteError(error);
+    if (device_) return FaultFromErrno(FaultSource::kCharacterDevice, error);
+    return FaultFromErrno(FaultSource::kFile, error, error == ENOENT && !FolderOfPathExists(path_));
+  }
+
   FaultSource Source() const {
     return device_ ? FaultSource::kCharacterDevice : FaultSource::kFile;
   }
@@ -112,6 +141,7 @@ class PathPort final : public JobPort {
   }
 
   std::string path_;
+  std::span<const std::string> session_files_;
   bool device_ = false;
   Descriptor fd_;
 };

@@ -2,6 +2,7 @@
 #define ZUL_PRINTER_PRINTER_OUTPUT_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,7 @@ struct PrinterContext {
   const std::string& terminal_dir;  // where those files are
   TargetKinds kinds;                // the kinds of printer target, for the device section
   WaitWatch* watch = nullptr;       // ends a wait for the printer when the user abandons
+  std::span<const std::string> session_files = {};  // no printer may write these
 };
 
 // The printer side of one print run: the printed line being assembled, the printer modes, the

@@ -26,11 +26,12 @@ struct HostAndPort {
   std::string port;
 };
 
-// "host:port", "[v6 host]:port" or a host alone, trailing slashes dropped.
+// "host:port", "[v6 host]:port" or a host alone (port 9100), trailing slashes dropped. A colon
+// with nothing after it leaves the port empty.
 HostAndPort SplitHostAndPort(std::string_view address) {
   while (!address.empty() && address.back() == '/') address.remove_suffix(1);
   std::string_view host = address;
-  std::string_view port;
+  std::string_view port = kDefaultPrinterPort;
   if (!address.empty() && address.front() == '[') {
     size_t close = address.find(']');
     if (close != std::string_view::npos) {
@@ -42,7 +43,20 @@ HostAndPort SplitHostAndPort(std::string_view address) {
     host = address.substr(0, colon);
     port = address.substr(colon + 1);
   }
-  return {std::string(host), port.empty() ? kDefaultPrinterPort : std::string(port)};
+  return {std::string(host), std::string(port)};
+}
+
+// Whether `text` is a TCP port: digits only, 1 to 65535. The system would take a name of a
+// service, or cut a larger number to 16 bits and connect to another port.
+bool IsPortNumber(std::string_view text) {
+  if (text.empty()) return false;
+  long number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+    if (number > 65535) return false;
+  }
+  return number > 0;
 }
 
 class SocketPort final : public JobPort {
@@ -55,12 +69,14 @@ class SocketPort final : public JobPort {
   Fault Connect() override {
     const std::string& host = address_.host;
     const std::string& port = address_.port;
-    if (HoldsNul(host) || HoldsNul(port)) {
+    if (!IsPortNumber(port)) NoteCause(::gai_strerror(EAI_SERVICE));
+    if (HoldsNul(host) || !IsPortNumber(port)) {
       return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
     }
     addrinfo hints = {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     int lookup = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
     if (lookup == EAI_SYSTEM) {

@@ -1,5 +1,7 @@
 #include "run/print_run.h"
 
+#include "run/run_log.h"
+
 namespace zul {
 
 void PrintRun(Session& session) {
@@ -14,9 +16,12 @@ std::string MailSenderPath(Session& session) {
 }
 
 void FinishPrintRun(Session& session) {
-  if (session.print.PerCorreu != 0) {
-    session.platform.processes.RunAndWait(MailSenderPath(session));
-  }
+  if (session.print.PerCorreu == 0) return;
+  const std::string sender = MailSenderPath(session);
+  // Its status means nothing to the run, which ends with 0 whatever happens; the operator is
+  // told when it could not do its work.
+  const std::string line = MailSenderLogLine(sender, session.platform.processes.RunAndWait(sender));
+  if (!line.empty()) session.platform.console.ReportMessage(line);
 }
 
 }  // namespace zul

@@ -46,8 +46,28 @@ std::string SummaryLogLine(const RunSummary& summary) {
          Counted(summary.lines, "line", "lines") + " sent";
 }
 
+std::string MailSenderLogLine(const std::string& path, const ProcessEnd& end) {
+  const std::string start = kPrefix + ("e-mail sender " + path);
+  switch (end.kind) {
+    case ProcessEnd::kNotStarted:
+      return start + " cannot be started (" + end.system_text + ")";
+    case ProcessEnd::kExited:
+      if (end.number == 0) return {};
+      return start + " ended with status " + std::to_string(end.number);
+    case ProcessEnd::kKilled:
+      return start + " was ended by signal " + std::to_string(end.number) + " (" + end.system_text +
+             ")";
+  }
+  return {};
+}
+
 std::string MissingCommandFileLine(const std::string& path) {
   return kPrefix + ("no print command file " + path) + "; nothing printed";
+}
+
+std::string UnreadableCommandFileLine(const std::string& path, const std::string& system_text) {
+  return kPrefix + ("print command file " + path) + " cannot be read (" + system_text +
+         "); nothing printed";
 }
 
 std::string MissingSessionFolderLine(const std::string& folder) {

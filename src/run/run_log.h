@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/process.h"
+
 namespace zul {
 
 // Lines for the operator's log, written where no terminal shows the screen (a batch job's
@@ -41,8 +43,14 @@ struct RunSummary {
 
 std::string SummaryLogLine(const RunSummary& summary);
 
+// How the e-mail sender at `path` ended, when it did not exit with status 0: it could not be
+// started, it exited with another status, or a signal ended it. Empty otherwise.
+std::string MailSenderLogLine(const std::string& path, const ProcessEnd& end);
+
 // The print command file or the session folder does not exist: nothing is printed.
 std::string MissingCommandFileLine(const std::string& path);
+// The print command file exists but cannot be read, for the reason the system gives.
+std::string UnreadableCommandFileLine(const std::string& path, const std::string& system_text);
 std::string MissingSessionFolderLine(const std::string& folder);
 
 }  // namespace zul

@@ -448,12 +448,29 @@ TEST_F(PosixPrinterDevicesTest, SocketWithoutProgressDoesNotAnswer) {
   (void)port->Close();  // what the reset leaves does not matter here
 }
 
-TEST_F(PosixPrinterDevicesTest, SocketNameThatDoesNotResolve) {
-  // A service name unknown to the local tables fails without asking any name server.
-  auto port = OpenSocket("127.0.0.1", "zul-no-such-service");
-  Written written = WriteTo(*port, "x");
-  EXPECT_EQ(written.fault, Fault::kDeviceUnavailable);
-  EXPECT_EQ(written.taken, 0u);
+TEST_F(PosixPrinterDevicesTest, SocketPortMustBeANumberFrom1To65535) {
+  struct Case {
+    std::string port;
+    Fault fault;
+  };
+  const Case kCases[] = {
+      {"0", Fault::kDeviceUnavailable},
+      // Nobody listens there: the printer does not answer, but it is the port asked for.
+      {"65535", Fault::kNoAnswer},
+      {"65536", Fault::kDeviceUnavailable},
+      // Cut to 16 bits, this would be port 34463.
+      {"99999", Fault::kDeviceUnavailable},
+      {"ipp", Fault::kDeviceUnavailable},
+      {"91OO", Fault::kDeviceUnavailable},
+      {"", Fault::kDeviceUnavailable},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("port \"" + c.port + "\"");
+    auto port = OpenSocket("127.0.0.1", c.port);
+    Written written = WriteTo(*port, "x");
+    EXPECT_EQ(written.fault, c.fault);
+    EXPECT_EQ(written.taken, 0u);
+  }
 }
 
 }  // namespace
