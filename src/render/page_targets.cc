@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "render/cairo_canvas.h"
+#include "render/make_canvas.h"
 #include "render/rendered_port.h"
 
 namespace zul {
@@ -14,7 +14,7 @@ std::unique_ptr<PrinterPort> OpenDrawn(PageFormat format, const PrinterTarget& t
   return std::make_unique<RenderedPrinterPort>(
       context, target, format,
       ReadRenderProfile(context.files, context.terminal_dir + "Printer.cfg", context.device_code),
-      [format, paper] { return MakeCairoCanvas(format, paper); });
+      [format, paper] { return MakePageCanvas(format, paper); });
 }
 
 std::unique_ptr<PrinterPort> OpenPdf(const PrinterTarget& target, const PortContext& context) {
