@@ -103,6 +103,9 @@ TEST_F(PrintSessionFilesTest, PrinterPathNamingAFileOfTheSessionIsRefused) {
 
 // Short of descriptors, the run says what the system said, and the old output stays.
 TEST_F(PrintSessionFilesTest, FewFreeDescriptorsGiveAFault) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' own checks need descriptors of their own";
+#endif
   MapPrinter("out.prn");
   dir_.Write("zulprint.tmp", "PAGE 66\r\n1,Total,1\r\n");
   struct Case {
