@@ -9,8 +9,10 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/wait_watch.h"
+#include "printer/job_progress.h"
 #include "printer/paper.h"
 #include "printer/printer_port.h"
+#include "printer/target_reach.h"
 
 namespace zul {
 
@@ -38,7 +40,8 @@ struct PortContext {
   FileSystem& files;
   const std::string& terminal_dir;
   char device_code = '1';
-  WaitWatch* watch = nullptr;  // asked while a port waits for its printer; may be null
+  WaitWatch* watch = nullptr;       // asked while a port waits for its printer; may be null
+  JobProgress* progress = nullptr;  // hears how a printer's job goes; may be null
   // Files of the session (the command file, the profiles) that no printer may write, whatever
   // path names them.
   std::span<const std::string> session_files = {};
@@ -64,6 +67,9 @@ struct TargetKind {
   // A port on `target`. Never null: a device that cannot be opened still gives a port, whose
   // writes try to open it again and report the fault.
   std::unique_ptr<PrinterPort> (*open)(const PrinterTarget& target, const PortContext& context);
+  // Whether `target` can be reached now (zulprint --check), found out without sending it a byte
+  // and without creating, emptying or locking anything; `clock` bounds any wait.
+  TargetReach (*probe)(const PrinterTarget& target, Clock& clock);
 };
 
 // Where a target leads, as the device section writes it: the kind's prefix and the address.

@@ -28,6 +28,10 @@ bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* optio
       options->help = true;
       return true;
     }
+    if (arg == "--version") {
+      options->version = true;
+      return true;
+    }
     bool takes_value = arg == "--profile" || arg == "--printer" || arg == "--paper" || arg == "-o";
     if (takes_value) {
       if (i + 1 >= args.size()) {

@@ -14,6 +14,7 @@ namespace zul {
 // The command line of zulprint-view.
 struct ViewOptions {
   bool help = false;
+  bool version = false;
   std::string listing;
   std::string profile;     // empty: plain text at pitch 10
   char device_code = '1';  // the printer block of the profile: 1 to 9, or I
@@ -27,10 +28,11 @@ inline constexpr char kViewUsage[] =
     "                     -o OUT.pdf|OUT.png\n"
     "Draws a captured printer stream as the printer would print it: into a PDF, or into one PNG\n"
     "image per page (OUT-1.png, OUT-2.png, ...). --printer chooses the block of a profile that\n"
-    "holds several printers (1 to 9, or I; 1 when missing).\n";
+    "holds several printers (1 to 9, or I; 1 when missing).\n"
+    "       zulprint-view --help | --version\n";
 
 // Parses the arguments after the program name. False with a one-line `error` when they make no
-// sense; --help anywhere sets `help` and stops there.
+// sense; --help or --version anywhere sets `help` or `version` and stops there.
 bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* options,
                         std::string* error);
 

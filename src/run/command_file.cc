@@ -10,6 +10,7 @@
 #include "run/esc_watch.h"
 #include "run/fault_log.h"
 #include "run/fault_recovery.h"
+#include "run/job_report.h"
 #include "run/print_run.h"
 #include "run/printer_targets.h"
 #include "run/run_log.h"
@@ -48,8 +49,9 @@ void HandleCommand(const CommandLine& command, PrinterOutput& output, int16_t& l
 }
 
 // The log line that tells how the run ended.
-std::string Summary(const PrinterOutput& output) {
+std::string Summary(const PrinterOutput& output, bool printed) {
   RunSummary summary;
+  summary.printed = printed;
   summary.device = output.device().name;
   summary.target = DescribeTarget(output.device().target);
   summary.abandoned = output.AbandonRequested();
@@ -140,23 +142,25 @@ void RunCommandFile(Session& session) {
   Console& console = session.platform.console;
   const SessionSettings& settings = session.settings;
   EscWatch watch(console, session.keys);
-  const std::vector<std::string> session_files = SessionFiles(session);
-  const PrinterContext printer{
-      files,  session.printers, session.platform.clock, settings.TerminalDir, PrinterTargetKinds(),
-      &watch, session_files};
+  const TargetKinds kinds = PrinterTargetKinds();
   const OutputDevice device = ChooseOutputDevice(
       ReadProfileString(files, settings.TempDir + "VAROTERM.INI", "Sistema", "Sortida"), files,
-      settings.TerminalDir, printer.kinds);
+      settings.TerminalDir, kinds);
   // Without a command file nothing reaches the printer, and nothing is opened for it: an output
   // file keeps the last listing.
   std::unique_ptr<ByteSource> commands = OpenCommandFile(session);
   if (!commands) return;
+  const std::vector<std::string> session_files = SessionFiles(session);
   // A printer fault is answered from the outside in: the status window shows where the printer
   // stopped, the log tells the fault, and the user chooses.
   PrinterFaultPrompt prompt(session.screen, session.keys, settings.Language);
   FaultLogger log(console, settings.Language, device.name, DescribeTarget(device.target), prompt);
   StatusWindow status(session.screen, session.platform.clock);
   StatusFaultHandler faults(status, log);
+  JobReport report(console, status, device.name, DescribeTarget(device.target));
+  const PrinterContext printer{
+      files,  session.printers, session.platform.clock, settings.TerminalDir, kinds,
+      &watch, &report,          session_files};
   PrinterOutput output(printer, faults);
   output.OpenOutputDevice(device);
   status.Show();
@@ -172,7 +176,7 @@ void RunCommandFile(Session& session) {
     if (!commands) break;
   }
   status.Remove();
-  console.ReportMessage(Summary(output));
+  console.ReportMessage(Summary(output, report.queued()));
 }
 
 }  // namespace zul

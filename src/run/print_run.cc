@@ -11,13 +11,13 @@ void PrintRun(Session& session) {
   FinishPrintRun(session);
 }
 
-std::string MailSenderPath(Session& session) {
-  return session.platform.files.Resolve(session.settings.ExeDir + "ZULEML");
+std::string MailSenderPath(FileSystem& files, const std::string& exe_dir) {
+  return files.Resolve(exe_dir + "ZULEML");
 }
 
 void FinishPrintRun(Session& session) {
   if (session.print.PerCorreu == 0) return;
-  const std::string sender = MailSenderPath(session);
+  const std::string sender = MailSenderPath(session.platform.files, session.settings.ExeDir);
   // Its status means nothing to the run, which ends with 0 whatever happens; the operator is
   // told when it could not do its work.
   const std::string line = MailSenderLogLine(sender, session.platform.processes.RunAndWait(sender));

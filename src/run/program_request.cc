@@ -1,8 +1,6 @@
 #include "run/program_request.h"
 
-#ifndef ZUL_VERSION
-#define ZUL_VERSION "unknown"
-#endif
+#include "util/version.h"
 
 namespace zul {
 
@@ -10,27 +8,32 @@ ProgramRequest ReadProgramRequest(const std::vector<std::string_view>& arguments
   if (arguments.size() != 1) return ProgramRequest::kPrint;
   if (arguments[0] == "--help") return ProgramRequest::kHelp;
   if (arguments[0] == "--version") return ProgramRequest::kVersion;
+  if (arguments[0] == "--check") return ProgramRequest::kCheck;
   return ProgramRequest::kPrint;
 }
 
 std::string UsageText() {
   return "Usage: zulprint\n"
-         "       zulprint --help | --version\n"
+         "       zulprint --check | --help | --version\n"
          "\n"
          "Prints the print command file zulprint.tmp of the session's temporary folder ($ZULTMP)\n"
          "on the printer that the terminal's settings choose, showing the page and line in a\n"
          "status window, or as log lines on standard error without a terminal. Any other\n"
-         "arguments are ignored. The exit status is always 0.\n"
+         "arguments are ignored. The exit status of a print run is always 0.\n"
          "\n"
          "Environment: ZULTMP, ZULTERM, ZULEXE, ZULROOT, TERM.\n"
          "Profiles: Sessio.ini, VaroTerm.ini, Varo.ini, ZULPRINT.INI, Printer.cfg.\n"
          "\n"
+         "  --check    show what a print run here would use (folders, profiles, printers and\n"
+         "             whether they can be reached, the printer profile and its defects) without\n"
+         "             printing or changing anything; exit 0 when a run would find its command\n"
+         "             file and printer, 1 otherwise\n"
          "  --help     show this text and exit\n"
          "  --version  show the version and exit\n"
          "\n"
          "See zulprint(1) for the whole reference.\n";
 }
 
-std::string VersionText() { return "zulprint " ZUL_VERSION "\n"; }
+std::string VersionText() { return std::string("zulprint ") + ProgramVersion() + "\n"; }
 
 }  // namespace zul

@@ -40,6 +40,28 @@ ColourPalette ParsePalette(const std::string& text);
 // The user profile: $ZULROOT followed directly by "Varo.ini".
 std::string UserProfilePath(const Environment& env);
 
+// Where each of the session's folders was found.
+enum class FolderSource {
+  kNone,            // nothing set: files are looked for in the current folder
+  kZulTmp,          // the temporary folder from ZULTMP
+  kTerminalFolder,  // the temporary folder is the terminal folder (ZULTMP unset)
+  kSessionFile,     // the terminal folder from Dir in [Terminal] of Sessio.ini
+  kZulTerm,         // the terminal folder from ZULTERM
+  kTerm,            // the terminal folder from TERM, which names an existing folder
+};
+
+// The session's temporary and terminal folders, each ending with "/" unless empty, and where
+// they came from. `session_file` is the Sessio.ini that was asked for Dir.
+struct SessionFolders {
+  std::string temp;
+  FolderSource temp_source = FolderSource::kNone;
+  std::string terminal;
+  FolderSource terminal_source = FolderSource::kNone;
+  std::string session_file;
+};
+
+SessionFolders FindSessionFolders(const Environment& env, FileSystem& files);
+
 // Loads the settings from the environment and the session's profile files. Never fails:
 // everything missing takes its fallback.
 SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files);
