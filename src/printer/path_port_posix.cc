@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
 #include "platform/io_posix.h"
+#include "platform/lock_file_posix.h"
 #include "platform/safe_open_posix.h"
 #include "printer/job_port_posix.h"
 #include "printer/target_probe_posix.h"
@@ -44,6 +46,14 @@ const std::string* SessionFileOf(int fd, std::span<const std::string> session_fi
   return nullptr;
 }
 
+// The system's memory devices (/dev/null, /dev/full, ...) stand for no printer and every program
+// writes them at once: they take no turns.
+bool SharedByAll(int fd) {
+  constexpr unsigned kMemoryDevices = 1;
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) == kMemoryDevices;
+}
+
 class PathPort final : public JobPort {
  public:
   PathPort(const PrinterTarget& target, const PortContext& context)
@@ -59,18 +69,38 @@ class PathPort final : public JobPort {
     // FIFO) is opened without blocking, so that it answers to the deadline like a printer.
     const bool exists = ::stat(path_.c_str(), &st) == 0;
     device_ = exists ? !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) : path_.starts_with("/dev/");
-    // A file is emptied only once it is known to be no file of the session.
-    int fd = device_ ? OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY)
-                     : OpenForWritingSafely(path_, O_WRONLY | O_CREAT);
-    if (fd < 0) return OpenFault(errno);
+    // A FIFO's reader would never see the end of a listing while a waiting run held the FIFO
+    // open: its turns are kept by a lock file of its own, taken before it is opened.
+    const bool fifo = exists && S_ISFIFO(st.st_mode);
+    if (fifo) {
+      const Fault fault = TakeLockFile(
+          "fifo-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino), Source());
+      if (fault != Fault::kNone) return fault;
+    }
+    // A device whose driver refuses a second open is busy with another listing.
+    int fd = -1;
+    int error = WaitForTurn([&] {
+      fd = device_ ? OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY)
+                   : OpenForWritingSafely(path_, O_WRONLY | O_CREAT);
+      return fd < 0 ? errno : 0;
+    });
+    if (error == ECANCELED) return Fault::kAbandoned;
+    if (error != 0) return OpenFault(error);
     fd_.Reset(fd);
     if (const std::string* own = SessionFileOf(fd, session_files_)) {
       fd_.Reset();
       NoteCause("the session's own file " + *own);
       return Fault::kPermissionDenied;
     }
+    // A device or file is locked itself, before a file is emptied: a run that waits must not
+    // empty the listing being written. A file system that keeps no locks prints without one.
+    if (!fifo && !SharedByAll(fd) &&
+        WaitForTurn([&] { return TryExclusiveLock(fd); }) == ECANCELED) {
+      fd_.Reset();
+      return Fault::kAbandoned;
+    }
     if (!device_ && ::ftruncate(fd, 0) != 0) {
-      const int error = errno;
+      error = errno;
       fd_.Reset();
       return OpenFault(error);
     }

@@ -28,8 +28,8 @@ void PrinterOutput::OpenOutputDevice(const OutputDevice& device) {
   device_ = device;
   wanted_key_ = PrinterKey(device_.code);
   page_.page = 0;
-  const PortContext ports{context_.clock,        context_.devices, context_.files,
-                          context_.terminal_dir, device_.code,     context_.watch,
+  const PortContext ports{context_.clock,        context_.devices,      context_.files,
+                          context_.terminal_dir, device_.code,          context_.watch,
                           context_.progress,     context_.session_files};
   stream_.Attach(context_.devices.Open(device_.target, ports));
 }

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -87,6 +88,22 @@ class SocketPort final : public JobPort {
     if (lookup != 0) {
       NoteCause(::gai_strerror(lookup));
       return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
+    }
+
+    // One listing at a time per printer, whatever name leads to it: turns are kept per address.
+    char numeric_host[NI_MAXHOST];
+    char numeric_port[NI_MAXSERV];
+    if (::getnameinfo(found->ai_addr, found->ai_addrlen, numeric_host, sizeof numeric_host,
+                      numeric_port, sizeof numeric_port, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+      ::snprintf(numeric_host, sizeof numeric_host, "%s", host.c_str());
+      ::snprintf(numeric_port, sizeof numeric_port, "%s", port.c_str());
+    }
+    const Fault turn =
+        TakeLockFile("socket-" + std::string(numeric_host) + "-" + std::string(numeric_port),
+                     FaultSource::kSocket);
+    if (turn != Fault::kNone) {
+      ::freeaddrinfo(found);
+      return turn;
     }
 
     Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
@@ -199,6 +216,10 @@ std::string SocketAddress(const TargetValue& value) {
 
 TargetReach ProbeSocketTarget(const PrinterTarget& target, Clock& clock) {
   const HostAndPort split = SplitHostAndPort(target.address);
+  if (!IsPortNumber(split.port)) {
+    return {false, FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost),
+            "the port \"" + split.port + "\" is not a number from 1 to 65535"};
+  }
   return ProbeSocket(clock, split.host, split.port, target.timeout_seconds);
 }
 

@@ -141,11 +141,12 @@ void RunCommandFile(Session& session) {
   FileSystem& files = session.platform.files;
   Console& console = session.platform.console;
   const SessionSettings& settings = session.settings;
-  EscWatch watch(console, session.keys);
   const TargetKinds kinds = PrinterTargetKinds();
   const OutputDevice device = ChooseOutputDevice(
       ReadProfileString(files, settings.TempDir + "VAROTERM.INI", "Sistema", "Sortida"), files,
       settings.TerminalDir, kinds);
+  const std::string target = DescribeTarget(device.target);
+  EscWatch watch(console, session.keys, WaitingLogLine(device.name, target));
   // Without a command file nothing reaches the printer, and nothing is opened for it: an output
   // file keeps the last listing.
   std::unique_ptr<ByteSource> commands = OpenCommandFile(session);
@@ -154,10 +155,10 @@ void RunCommandFile(Session& session) {
   // A printer fault is answered from the outside in: the status window shows where the printer
   // stopped, the log tells the fault, and the user chooses.
   PrinterFaultPrompt prompt(session.screen, session.keys, settings.Language);
-  FaultLogger log(console, settings.Language, device.name, DescribeTarget(device.target), prompt);
+  FaultLogger log(console, settings.Language, device.name, target, prompt);
   StatusWindow status(session.screen, session.platform.clock);
   StatusFaultHandler faults(status, log);
-  JobReport report(console, status, device.name, DescribeTarget(device.target));
+  JobReport report(console, status, device.name, target);
   const PrinterContext printer{
       files,  session.printers, session.platform.clock, settings.TerminalDir, kinds,
       &watch, &report,          session_files};

@@ -40,6 +40,10 @@ std::string AnswerLogLine(const std::string& device, const std::string& target, 
   return DevicePart(device, target) + (retry ? "trying again" : "abandoned");
 }
 
+std::string WaitingLogLine(const std::string& device, const std::string& target) {
+  return DevicePart(device, target) + "waiting for the printer, busy with another listing";
+}
+
 std::string SummaryLogLine(const RunSummary& summary) {
   const std::string start = DevicePart(summary.device, summary.target);
   if (summary.abandoned) {

@@ -34,6 +34,9 @@ std::string FaultLogLine(const FaultRecord& record);
 // listing is given up.
 std::string AnswerLogLine(const std::string& device, const std::string& target, bool retry);
 
+// The printer is busy with another listing: the run waits for its turn.
+std::string WaitingLogLine(const std::string& device, const std::string& target);
+
 // How a print run ended.
 struct RunSummary {
   std::string device;
