@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -113,6 +114,8 @@ class CommandPort final : public JobPort {
 
  protected:
   bool IsOpen() const override { return child_ > 0; }
+  // What the command has not read of its input.
+  size_t Unsent() const override { return static_cast<size_t>(std::max(Queued(), 0)); }
 
   Fault Send(std::string_view bytes, size_t* taken) override {
     const IoOutcome outcome = SendWaiting(input_fd_.get(), bytes, taken, false);
@@ -155,6 +158,7 @@ class CommandPort final : public JobPort {
   }
 
   void Drop() override {
+    KeepBacklog();
     if (child_ > 0) {
       ::kill(child_, SIGKILL);
       int status;

@@ -10,6 +10,8 @@ namespace zul {
 JobPort::JobPort(Clock& clock, int timeout_seconds, WaitWatch* watch)
     : clock_(clock), timeout_seconds_(timeout_seconds) {
   companions_.watch = watch;
+  // Espera counts from the printer's last progress, not from the last write the system took.
+  companions_.backlog = [this] { return Backlog().value_or(0); };
 }
 
 Fault JobPort::Write(std::string_view bytes, size_t* taken) {
@@ -45,9 +47,15 @@ void JobPort::Abort() {
 }
 
 Fault JobPort::OpenJob() {
+  last_backlog_ = 0;
   Fault fault = Connect();
   if (fault != Fault::kNone) ReleaseLock();
   return fault;
+}
+
+std::optional<size_t> JobPort::Backlog() const {
+  KeepBacklog();
+  return last_backlog_;
 }
 
 void JobPort::NoteError(int error) { cause_ = SystemErrorText(error); }

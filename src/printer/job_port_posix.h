@@ -34,6 +34,7 @@ class JobPort : public PrinterPort {
   Fault Close() final;
   void Abort() final;
   std::string FaultCause() const final { return cause_; }
+  std::optional<size_t> Backlog() const final;
 
   // Opens the device: a new job.
   [[nodiscard]] virtual Fault Connect() = 0;
@@ -57,8 +58,15 @@ class JobPort : public PrinterPort {
   // opened, as one of `source`.
   [[nodiscard]] Fault TakeLockFile(const std::string& name, FaultSource source);
   void ReleaseLock() { lock_.Reset(); }
+  // Keeps what the printer has not taken, as the job is dropped: where it stopped.
+  void KeepBacklog() const {
+    if (IsOpen()) last_backlog_ = Unsent();
+  }
 
   virtual bool IsOpen() const = 0;
+  // Of the bytes written to the open device, how many the printer has not taken yet (see
+  // PrinterPort::Backlog); 0 for a device that takes what it is written.
+  virtual size_t Unsent() const { return 0; }
   [[nodiscard]] virtual Fault Send(std::string_view bytes, size_t* taken) = 0;
   // Ends the job and confirms delivery; the device is closed whatever the outcome.
   [[nodiscard]] virtual Fault Finish() = 0;
@@ -76,6 +84,7 @@ class JobPort : public PrinterPort {
   bool done_ = false;
   std::string cause_;
   Descriptor lock_;
+  mutable size_t last_backlog_ = 0;
 };
 
 // A port of type `Port` on `target` for a kind (see TargetKind::open). Its device is opened by

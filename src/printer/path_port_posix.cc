@@ -104,11 +104,20 @@ class PathPort final : public JobPort {
       fd_.Reset();
       return OpenFault(error);
     }
+    terminal_ = device_ && ::isatty(fd);
     return Fault::kNone;
   }
 
  protected:
   bool IsOpen() const override { return fd_.valid(); }
+  // A terminal line (a serial printer) holds output in the kernel until it has gone out; other
+  // devices and files have taken what a write took.
+  size_t Unsent() const override {
+    int queued = 0;
+    return terminal_ && ::ioctl(fd_.get(), TIOCOUTQ, &queued) == 0 && queued > 0
+               ? static_cast<size_t>(queued)
+               : 0;
+  }
 
   Fault Send(std::string_view bytes, size_t* taken) override {
     const IoOutcome outcome = SendWaiting(fd_.get(), bytes, taken, false);
@@ -135,6 +144,7 @@ class PathPort final : public JobPort {
   }
 
   void Drop() override {
+    KeepBacklog();
     // Output still queued on a terminal line would hold up the close.
     if (::isatty(fd_.get())) ::tcflush(fd_.get(), TCOFLUSH);
     fd_.Reset();
@@ -174,6 +184,7 @@ class PathPort final : public JobPort {
   std::string path_;
   std::span<const std::string> session_files_;
   bool device_ = false;
+  bool terminal_ = false;
   Descriptor fd_;
 };
 

@@ -75,6 +75,8 @@ class PrinterOutput {
   void SendWaitingOutput();
 
   const PageState& page_state() const { return page_; }
+  // Where the printer has got to, as far as its port tells (see PrinterStream).
+  PageState PrinterAt() const { return stream_.PrinterPosition(); }
   // The printer's code, name ("lpt1:") and where it leads, once the device is open.
   const OutputDevice& device() const { return device_; }
   // Pages begun and line ends sent with printed lines; after an abandon they may count lines
@@ -99,7 +101,7 @@ class PrinterOutput {
   void LoadProfileIfNeeded();
   void NameJobAfter(std::string_view text);
   void SendLine(int16_t count);
-  void Settle() { stream_.FlushIfDue(); }
+  void Settle() { stream_.FlushIfDue(page_); }
 
   PrinterContext context_;
   PrinterStream stream_;

@@ -121,6 +121,12 @@ class SocketPort final : public JobPort {
 
  protected:
   bool IsOpen() const override { return fd_.valid(); }
+  // What the printer has not acknowledged.
+  size_t Unsent() const override {
+    int unsent = 0;
+    return ::ioctl(fd_.get(), SIOCOUTQ, &unsent) == 0 && unsent > 0 ? static_cast<size_t>(unsent)
+                                                                    : 0;
+  }
 
   Fault Send(std::string_view bytes, size_t* taken) override {
     const IoOutcome outcome = SendWaiting(fd_.get(), bytes, taken, true);
@@ -170,6 +176,7 @@ class SocketPort final : public JobPort {
 
   // A reset, not a close: the printer must not take the job for whole.
   void Drop() override {
+    KeepBacklog();
     linger reset = {1, 0};
     ::setsockopt(fd_.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     fd_.Reset();

@@ -89,13 +89,13 @@ void PrintCommands(Session& session, ByteSource& commands_file, PrinterOutput& o
       HandleCommand(command, output, last_column);
     }
     // Faults come to light, and the counters change on the screen, only when output is sent:
-    // the run ends (or starts again) at the line that sent it.
+    // the run ends (or starts again) at the line that sent it. The counters are the printer's.
     if (output.sendings() == sendings) continue;
     sendings = output.sendings();
     if (output.AbandonRequested() || output.RestartNeeded()) return;
-    status.ShowCounters(output.page_state());
+    status.ShowCounters(output.PrinterAt());
   }
-  status.ShowCounters(output.page_state());
+  status.ShowCounters(output.PrinterAt());
 }
 
 // The files of the session that a printer path must never name: the command file and the

@@ -372,6 +372,27 @@ class LoopbackPrinter {
     });
   }
 
+  // A slow printer: takes at most `per_tenth` bytes every tenth of a second until the sender
+  // closes its side, then closes its own.
+  void ServeSlowly(size_t per_tenth) {
+    thread_ = std::thread([this, per_tenth] {
+      pollfd watch = {fd_, POLLIN, 0};
+      if (::poll(&watch, 1, 10000) != 1) return;
+      int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) return;
+      std::vector<char> buffer(per_tenth);
+      for (;;) {
+        pollfd in = {client, POLLIN, 0};
+        if (::poll(&in, 1, 10000) != 1) break;
+        ssize_t got = ::recv(client, buffer.data(), buffer.size(), 0);
+        if (got <= 0) break;
+        received_.append(buffer.data(), static_cast<size_t>(got));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the printer's pace
+      }
+      ::close(client);
+    });
+  }
+
   // Waits for the connection to end; what was received.
   const std::string& Received() {
     if (thread_.joinable()) thread_.join();
@@ -415,6 +436,19 @@ TEST_F(PosixPrinterDevicesTest, SocketDeliversEveryByte) {
             "\x1b"
             "E" +
                 big + AllByteValues());
+}
+
+// The listing fits in the buffers on the way; the printer takes it in three seconds, far longer
+// than the wait of one second, but it never stops taking bytes for that long.
+TEST_F(PosixPrinterDevicesTest, SocketWaitsForASlowPrinterAsLongAsItTakesBytes) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.Listen(0, 4096));
+  printer.ServeSlowly(1000);
+  auto port = OpenSocket("127.0.0.1", printer.port_text(), 1);
+  const std::string listing(30000, 'L');
+  EXPECT_EQ(WriteTo(*port, listing).fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
+  EXPECT_TRUE(printer.Received() == listing) << printer.Received().size();
 }
 
 TEST_F(PosixPrinterDevicesTest, SocketResetInsteadOfCloseIsAFault) {

@@ -82,7 +82,8 @@ std::vector<std::string> LogOfRun(const std::string& keys) {
   t.env.Set("ZULTERM", "/s");
   t.files.AddFile("/s/VaroTerm.ini", "[Sistema]\r\nSortida=1\r\nIdioma=SPA\r\n");
   t.files.AddFile("/s/ZULPRINT.INI", "[Dispositius]\r\nlpt1=|lp -o raw\r\n");
-  t.files.AddFile("/s/zulprint.tmp", "PAGE 66\r\n1,a,1\r\n1,b,2\r\nPAGE 66\r\n1,c,1\r\n1,d,1\r\n");
+  t.files.AddFile("/s/zulprint.tmp",
+                  "PAGE 66\r\n1,a,1\r\n1,b,2\r\nPAGE 66\r\n1,c,1\r\n1,ddddddddd,1\r\n");
   // Small output goes in one write at the end, so the first write fails.
   t.printers.FailWrite({1, Fault::kDeviceIo, 10, 2});
   t.printers.SetFaultCause("Broken pipe");
@@ -96,7 +97,7 @@ TEST(RunLog, FaultsAndSummaryOfARun) {
       "zulprint: lpt1: -> |lp -o raw: ERROR INDETERMINADO 57. LLAME A SU DISTRIBUIDOR. "
       "(Broken pipe)";
   // The printer takes 10 bytes of each failed write: the first fails in line "c", the retry
-  // in line "d", the second line of page 2.
+  // in line "ddddddddd", the second line of page 2.
   EXPECT_EQ(LogOfRun<testing::RecordingScreen>("xy"),
             (std::vector<std::string>{kFault + " - trying again", kFault + " - trying again",
                                       "zulprint: lpt1: -> |lp -o raw: 2 pages, 5 lines sent"}));

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,42 @@ TEST(PrinterWait, WaitForABusyPrinterShowsTheStatusWindowAndEscEndsIt) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(dir.Read("out.prn"), "another run's listing");
   ::close(other);
+}
+
+// A print command that reads 2 KB a second: the whole listing fits in the pipe at once, but the
+// counters follow what the command has read, page after page.
+TEST(PrinterWait, CountersFollowASlowPrintCommand) {
+  TempDir dir;
+  std::string listing;
+  for (int page = 1; page <= 6; ++page) {
+    listing += "PAGE 66\r\n";
+    for (int line = 1; line <= 20; ++line) {
+      listing += "1,Page " + std::to_string(page) + " line " + std::to_string(line) +
+                 " ...................................,1\r\n";
+    }
+  }
+  const std::string read = dir.path() + "read.prn";
+  const std::string command = dir.Write(
+      "slow-printer", "#!/bin/sh\n: > '" + read + "'\nwhile :; do\n  before=$(wc -c < '" + read +
+                          "')\n  dd bs=200 count=1 status=none >> '" + read + "'\n  [ $(wc -c < '" +
+                          read + "') = $before ] && exit 0\n  sleep 0.1\ndone\n");
+  ::chmod(command.c_str(), 0755);
+  PrepareSession(dir, "|" + command, listing);
+  PtySession session(Zulprint(dir));
+  session.Start();
+  std::set<std::string> pages;
+  const int status = [&] {
+    session.WaitFor(
+        [&] {
+          if (StatusWindowShows(session)) pages.insert(session.RowText(24, 36, 40));
+          return pages.size() >= 4;
+        },
+        20000);
+    return session.WaitForExit(20000);
+  }();
+  EXPECT_GE(pages.size(), 4u) << ::testing::PrintToString(pages);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
