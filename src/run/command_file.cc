@@ -105,7 +105,7 @@ std::vector<std::string> SessionFiles(Session& session) {
   const std::string paths[] = {
       settings.TempDir + "zulprint.tmp",
       WithSeparator(session.platform.env.Get("ZULTMP")) + "Sessio.ini",
-      settings.TempDir + "VaroTerm.ini",
+      settings.TempDir + kTerminalProfile,
       UserProfilePath(session.platform.env),
       settings.TerminalDir + "ZULPRINT.INI",
       settings.TerminalDir + "Printer.cfg",
@@ -137,14 +137,14 @@ std::unique_ptr<ByteSource> OpenCommandFile(Session& session) {
 
 }  // namespace
 
-void RunCommandFile(Session& session) {
+void RunCommandFile(Session& session, FileSystem& profiles) {
   FileSystem& files = session.platform.files;
   Console& console = session.platform.console;
   const SessionSettings& settings = session.settings;
   const TargetKinds kinds = PrinterTargetKinds();
   const OutputDevice device = ChooseOutputDevice(
-      ReadProfileString(files, settings.TempDir + "VAROTERM.INI", "Sistema", "Sortida"), files,
-      settings.TerminalDir, kinds);
+      ReadProfileString(profiles, settings.TempDir + kTerminalProfile, "Sistema", "Sortida"),
+      profiles, settings.TerminalDir, kinds);
   const std::string target = DescribeTarget(device.target);
   EscWatch watch(console, session.keys, WaitingLogLine(device.name, target));
   // Without a command file nothing reaches the printer, and nothing is opened for it: an output

@@ -66,7 +66,7 @@ SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
   settings.TerminalDir = folders.terminal;
   settings.TempDir = folders.temp;
 
-  std::string terminal_file = settings.TempDir + "VaroTerm.ini";
+  std::string terminal_file = settings.TempDir + kTerminalProfile;
   int16_t selection =
       TextToInt16Wrapped(ReadProfileString(files, terminal_file, "Pantalla", "Seleccio"));
   std::string palette =

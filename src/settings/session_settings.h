@@ -40,6 +40,9 @@ ColourPalette ParsePalette(const std::string& text);
 // The user profile: $ZULROOT followed directly by "Varo.ini".
 std::string UserProfilePath(const Environment& env);
 
+// The terminal's profile in the session's temporary folder.
+inline constexpr char kTerminalProfile[] = "VaroTerm.ini";
+
 // Where each of the session's folders was found.
 enum class FolderSource {
   kNone,            // nothing set: files are looked for in the current folder
