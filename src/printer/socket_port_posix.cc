@@ -168,17 +168,22 @@ class SocketPort final : public JobPort {
     int error = 0;
     socklen_t size = sizeof error;
     if (::getsockopt(fd_.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = 0;
+    if (error != 0) {
+      Drop();
+      NoteError(error);
+      return FaultFromErrno(FaultSource::kSocket, error);
+    }
+    // Delivery is confirmed: the only close that is a clean one.
+    linger clean = {0, 0};
+    ::setsockopt(fd_.get(), SOL_SOCKET, SO_LINGER, &clean, sizeof clean);
     fd_.Reset();
-    if (error == 0) return Fault::kNone;
-    NoteError(error);
-    return FaultFromErrno(FaultSource::kSocket, error);
+    return Fault::kNone;
   }
 
-  // A reset, not a close: the printer must not take the job for whole.
+  // The socket resets the connection when it is closed (see ConnectTo): the printer must not
+  // take a job cut short for whole.
   void Drop() override {
     KeepBacklog();
-    linger reset = {1, 0};
-    ::setsockopt(fd_.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     fd_.Reset();
   }
 
@@ -190,6 +195,10 @@ class SocketPort final : public JobPort {
                       address.ai_protocol);
     if (fd < 0) return errno;
     fd_.Reset(fd);
+    // Until delivery is confirmed, closing resets the connection, also when this program dies
+    // without a word (kill -9): a listing cut short never looks whole to the printer.
+    linger reset = {1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     int error = 0;
     if (::connect(fd_.get(), address.ai_addr, address.ai_addrlen) != 0) {
       error = errno;

@@ -32,6 +32,8 @@ std::string FaultLogLine(const FaultRecord& record) {
       return line + " - abandoned";
     case NextStep::kAskUser:
       return line + " - a key tries again, Esc abandons";
+    case NextStep::kAbandonHungUp:
+      return line + " - abandoned: the terminal has hung up";
   }
   return line;
 }

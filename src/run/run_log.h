@@ -13,9 +13,10 @@ namespace zul {
 
 // What follows a printer fault.
 enum class NextStep {
-  kRetry,    // the failed write is made again
-  kAbandon,  // the listing is given up
-  kAskUser,  // a user at the terminal chooses with a key
+  kRetry,          // the failed write is made again
+  kAbandon,        // the listing is given up
+  kAskUser,        // a user at the terminal chooses with a key
+  kAbandonHungUp,  // the listing is given up: the terminal has hung up, nobody can answer
 };
 
 // One printer fault as the log tells it.

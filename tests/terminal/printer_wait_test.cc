@@ -67,40 +67,105 @@ TEST(PrinterWait, WaitForABusyPrinterShowsTheStatusWindowAndEscEndsIt) {
   ::close(other);
 }
 
-// A print command that reads 2 KB a second: the whole listing fits in the pipe at once, but the
-// counters follow what the command has read, page after page.
-TEST(PrinterWait, CountersFollowASlowPrintCommand) {
-  TempDir dir;
-  std::string listing;
-  for (int page = 1; page <= 6; ++page) {
-    listing += "PAGE 66\r\n";
+// Pages of twenty lines, and the bytes they print as without a printer profile: the lines, and a
+// form feed at the end of each page.
+struct Listing {
+  std::string commands;
+  std::string printed;
+};
+Listing Pages(int pages) {
+  Listing listing;
+  for (int page = 1; page <= pages; ++page) {
+    listing.commands += "PAGE 66\r\n";
     for (int line = 1; line <= 20; ++line) {
-      listing += "1,Page " + std::to_string(page) + " line " + std::to_string(line) +
-                 " ...................................,1\r\n";
+      const std::string text = "Page " + std::to_string(page) + " line " + std::to_string(line) +
+                               " ...................................";
+      listing.commands += "1," + text + ",1\r\n";
+      listing.printed += text + "\r\n";
     }
+    listing.printed += "\f";
   }
+  return listing;
+}
+
+// A print command in `dir` that reads 2 KB a second into `read.prn` and ends at the end of its
+// input.
+std::string SlowCommand(const TempDir& dir) {
   const std::string read = dir.path() + "read.prn";
   const std::string command = dir.Write(
       "slow-printer", "#!/bin/sh\n: > '" + read + "'\nwhile :; do\n  before=$(wc -c < '" + read +
                           "')\n  dd bs=200 count=1 status=none >> '" + read + "'\n  [ $(wc -c < '" +
                           read + "') = $before ] && exit 0\n  sleep 0.1\ndone\n");
   ::chmod(command.c_str(), 0755);
-  PrepareSession(dir, "|" + command, listing);
+  return "|" + command;
+}
+
+// zulprint in the terminal with its standard error going to `log.txt` in `dir`.
+PtySession::Options ZulprintLogging(const TempDir& dir) {
+  PtySession::Options options = Zulprint(dir);
+  options.argv = {"/bin/sh", "-c", "exec \"$0\" 2>\"$1\"", ZULPRINT_BIN, dir.path() + "log.txt"};
+  return options;
+}
+
+// A print command that reads 2 KB a second: the whole listing fits in the pipe at once, but the
+// counters follow what the command has read, page after page.
+TEST(PrinterWait, CountersFollowASlowPrintCommand) {
+  TempDir dir;
+  PrepareSession(dir, SlowCommand(dir), Pages(6).commands);
   PtySession session(Zulprint(dir));
   session.Start();
   std::set<std::string> pages;
-  const int status = [&] {
-    session.WaitFor(
-        [&] {
-          if (StatusWindowShows(session)) pages.insert(session.RowText(24, 36, 40));
-          return pages.size() >= 4;
-        },
-        20000);
-    return session.WaitForExit(20000);
-  }();
+  session.WaitFor(
+      [&] {
+        if (StatusWindowShows(session)) pages.insert(session.RowText(24, 36, 40));
+        return pages.size() >= 4;
+      },
+      20000);
   EXPECT_GE(pages.size(), 4u) << ::testing::PrintToString(pages);
+  const int status = session.WaitForExit(20000);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The terminal closes (an ssh connection drops) while a slow print command has the listing: the
+// shell's hang-up reaches zulprint's job, which goes on without a terminal, and the command,
+// which is not part of that job, gets the whole listing.
+TEST(PrinterWait, HangUpInTheMiddleOfAListingLetsTheCommandTakeItAll) {
+  TempDir dir;
+  const Listing listing = Pages(6);
+  PrepareSession(dir, SlowCommand(dir), listing.commands);
+  PtySession::Options options = ZulprintLogging(dir);
+  options.job_control = true;
+  PtySession session(options);
+  session.Start();
+  ASSERT_TRUE(session.WaitFor([&] { return dir.Read("read.prn").size() >= 1000; }, 20000));
+  session.HangUp();
+  ASSERT_TRUE(session.WaitFor(
+      [&] { return dir.Read("log.txt").find("lines sent") != std::string::npos; }, 30000))
+      << dir.Read("log.txt");
+  EXPECT_TRUE(dir.Read("read.prn") == listing.printed) << dir.Read("read.prn").size();
+  EXPECT_EQ(dir.Read("log.txt"),
+            "zulprint: lpt1: -> " + SlowCommand(dir) + ": 6 pages, 120 lines sent\n");
+}
+
+// The terminal closes while the fault prompt waits for a key: the listing is abandoned, and
+// standard error tells so, naming the hang-up.
+TEST(PrinterWait, HangUpAtTheFaultPromptIsToldOnStandardError) {
+  TempDir dir;
+  PrepareSession(dir, "/dev/full", Pages(1).commands);
+  PtySession session(ZulprintLogging(dir));
+  session.Start();
+  ASSERT_TRUE(session.WaitFor([&] {
+    return session.RowText(22, 17, 63) == "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.";
+  })) << session.output();
+  session.HangUp();
+  const int status = session.WaitForExit(10000);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.Read("log.txt"),
+            "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. (No "
+            "space left on device) - abandoned: the terminal has hung up\n"
+            "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\n");
 }
 
 }  // namespace
