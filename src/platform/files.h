@@ -17,6 +17,10 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
   virtual size_t Read(char* buffer, size_t size) = 0;
+  // True when the source already holds all its bytes not read yet in memory, for as long as it
+  // lives: `rest` then points at them, and a reader may take them there instead of copying them
+  // (the source does not move on).
+  virtual bool InMemory(std::string_view* /*rest*/) { return false; }
 };
 
 // A text file open for reading line by line (line ends as LineReader has them).

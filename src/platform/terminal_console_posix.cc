@@ -136,7 +136,18 @@ void TerminalConsole::Draw() {
   const ViewOffsets offsets = PlaceView(areas, size_);
   next.row_offset = offsets.rows;
   next.column_offset = offsets.columns;
-  Write(RenderFrame(shown_known_ ? &shown_ : nullptr, next, size_, charset_.glyphs));
+  switch (modes_.WriteDrawn(
+      RenderFrame(shown_known_ ? &shown_ : nullptr, next, size_, charset_.glyphs))) {
+    case TerminalModes::Drawn::kWritten:
+      break;
+    case TerminalModes::Drawn::kNotDrawable:
+      // Stopped and sent to the background since the look above.
+      shown_known_ = false;
+      return;
+    case TerminalModes::Drawn::kGone:
+      gone_ = true;
+      return;
+  }
   shown_ = next;
   shown_known_ = true;
   dirty_ = false;
@@ -181,7 +192,7 @@ void TerminalConsole::SetMouseReporting(bool on) {
 }
 
 void TerminalConsole::Alert() {
-  if (modes_.Drawable()) Write("\a");
+  if (!gone_ && modes_.WriteDrawn("\a") == TerminalModes::Drawn::kGone) gone_ = true;
 }
 
 void TerminalConsole::WindowShown(int top, int left, int bottom, int right) {

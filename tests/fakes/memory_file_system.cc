@@ -20,6 +20,10 @@ class StringSource : public ByteSource {
     pos_ += n;
     return n;
   }
+  bool InMemory(std::string_view* rest) override {
+    *rest = std::string_view(data_).substr(pos_);
+    return true;
+  }
 
  private:
   std::string data_;
