@@ -43,7 +43,7 @@ TEST(PrinterStream, PortTakingLessWithoutAFaultIsAFault) {
     stream.Attach(std::make_unique<MemoryPrinterPort>(printer));
     stream.BeginLine({});
     stream.Add("0123456789");
-    stream.Flush();
+    stream.Flush({});
     EXPECT_EQ(handler.faults, std::vector<Fault>(static_cast<size_t>(c.times), Fault::kDeviceIo));
     EXPECT_EQ(printer.output(), "0123456789");
     EXPECT_EQ(printer.writes(), c.times + 1);
