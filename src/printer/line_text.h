@@ -2,6 +2,7 @@
 #define ZUL_PRINTER_LINE_TEXT_H_
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -52,6 +53,18 @@ inline void CopyBlanked(const unsigned char* from, unsigned char* to, size_t cou
     __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + count - 8));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to), Blanked(head));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(to + count - 8), Blanked(tail));
+    return;
+  }
+  if (count >= 4) {
+    // Most texts of a listing are this short: four bytes from each end, overlapping.
+    int32_t head;
+    int32_t tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + count - 4, 4);
+    head = _mm_cvtsi128_si32(Blanked(_mm_cvtsi32_si128(head)));
+    tail = _mm_cvtsi128_si32(Blanked(_mm_cvtsi32_si128(tail)));
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + count - 4, &tail, 4);
     return;
   }
 #endif

@@ -39,6 +39,14 @@ TEST(PrintedLine, KeepsItsStateAsItGrows) {
              "a\tb"s);
        },
        " a b", false, "[ a b]"},
+      {"text of six bytes, blanked from both ends",
+       [](PrintedLine& l) {
+         l.AppendText(
+             "\x7f"
+             "ab\x01"
+             "c\xff"s);
+       },
+       " ab c ", false, "[ ab c]"},
       {"long text",
        [](PrintedLine& l) {
          l.AppendText(
