@@ -37,8 +37,10 @@ class PrintRenderTest : public ::testing::Test {
                "30,1.234,56,1\r\nPAGE 66\r\n1,Suma i segueix,1\r\n");
   }
 
-  ProgramResult Run(const std::vector<std::string>& environment = {}) {
+  ProgramResult Run(const std::vector<std::string>& environment = {},
+                    const std::string& input = "/dev/null") {
     ProgramRun run;
+    run.stdin_path = input;
     run.program = ZULPRINT_BIN;
     run.environment = {"ZULTMP=" + dir_.path(), "ZULTERM=" + dir_.path(), "PATH=/usr/bin:/bin",
                        "TERM=dumb", "LC_ALL=C.UTF-8"};
@@ -107,6 +109,22 @@ TEST_F(PrintRenderTest, OnlyADrawnListingLoadsCairoAndOnlyAQueueLibcups) {
     // Nor is libcups loaded without a queue or an IPP printer.
     EXPECT_EQ(loaded.find("libcups.so"), std::string::npos);
   }
+}
+
+// A PDF on a full disk is the printer's fault 61 with the system's words, drawn by the module
+// like any file's; a key tries again (the document from its start), Esc abandons.
+TEST_F(PrintRenderTest, APdfOnAFullDiskIsAFaultAndARetryDrawsItAgain) {
+  PrepareSession("pdf:/dev/full");
+  const std::string keys = dir_.Write("keys", "x");
+  const ProgramResult result = Run({}, keys);
+  ASSERT_TRUE(result.exited) << Describe(result);
+  EXPECT_EQ(result.exit_status, 0);
+  const std::string target = "zulprint: lpt1: -> pdf:/dev/full: ";
+  const std::string fault =
+      target + "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. (No space left on device)";
+  EXPECT_EQ(dir_.Read("stderr.txt"), fault + " - a key tries again, Esc abandons\n" + target +
+                                         "trying again\n" + fault + " - abandoned\n" + target +
+                                         "listing abandoned at page 1, line 1\n");
 }
 
 TEST_F(PrintRenderTest, PrintsOnePngPerPage) {
