@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/cp850.h"
+
 namespace zul {
 namespace {
 
@@ -105,17 +107,6 @@ std::string Utf8Of(uint32_t c) {
   return out;
 }
 
-// The one code point of a UTF-8 text, or 0.
-uint32_t CodePointOf(std::string_view utf8) {
-  if (utf8.empty()) return 0;
-  const auto lead = static_cast<uint8_t>(utf8[0]);
-  size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (utf8.size() != length) return 0;
-  uint32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-  for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<uint8_t>(utf8[i]) & 0x3F);
-  return c;
-}
-
 // An iconv descriptor that closes itself.
 class Converter {
  public:
@@ -171,32 +162,6 @@ bool IsAscii(const std::string& codeset) {
   return name == "ANSIX3.41968" || name == "ASCII" || name == "USASCII";
 }
 
-// The code point of each CP850 byte from 128 on, from one conversion of them all (which is far
-// cheaper than one each); 0 where the conversion fails.
-std::array<uint32_t, 128> HighCodePoints() {
-  std::array<uint32_t, 128> points{};
-  Converter cp850_to_utf8("UTF-8", "CP850");
-  std::string all;
-  for (int b = 0x80; b < 0x100; ++b) all += static_cast<char>(b);
-  const std::optional<std::string> utf8 = cp850_to_utf8.Convert(all);
-  if (!utf8) {
-    for (size_t i = 0; i < points.size(); ++i) {
-      const std::optional<std::string> one = cp850_to_utf8.Convert(all.substr(i, 1));
-      points[i] = one ? CodePointOf(*one) : 0;
-    }
-    return points;
-  }
-  size_t at = 0;
-  for (uint32_t& point : points) {
-    const auto lead = static_cast<uint8_t>((*utf8)[at]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    point = CodePointOf(std::string_view(*utf8).substr(at, length));
-    at += length;
-    if (at > utf8->size()) return {};
-  }
-  return points;
-}
-
 // A glyph must take one cell and never act as a control code, C1 controls included.
 bool Showable(const std::string& bytes, bool utf8) {
   if (bytes.empty()) return false;
@@ -233,7 +198,7 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
   TerminalCharset charset;
   charset.utf8 = IsUtf8(codeset);
   const bool ascii = IsAscii(codeset);
-  const std::array<uint32_t, 128> high = HighCodePoints();
+  const std::array<uint32_t, 128>& high = kCp850High;
   // UTF-8 needs no conversion, and nothing beyond ASCII converts to ASCII: the converters are
   // opened only for other sets, and for the few characters that need an approximation.
   std::optional<Converter> utf8_to_terminal;

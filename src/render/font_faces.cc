@@ -1,11 +1,12 @@
 #include "render/font_faces.h"
 
 #include <cairo-ft.h>
-#include <iconv.h>
 
 #include <string>
 
 #include FT_TRUETYPE_TABLES_H
+
+#include "util/cp850.h"
 
 namespace zul {
 namespace {
@@ -16,32 +17,9 @@ constexpr unsigned char kEuroByte = 213;
 // sign, as on the suite's screens.
 std::array<uint32_t, 256> Cp850CodePoints() {
   std::array<uint32_t, 256> table{};
-  iconv_t cd = iconv_open("UTF-32LE", "CP850");
-  for (uint32_t b = 32; b < 256; ++b) {
-    if (b < 127) {
-      table[b] = b;
-      continue;
-    }
-    if (b == kEuroByte) {
-      table[b] = 0x20AC;
-      continue;
-    }
-    char in = static_cast<char>(b);
-    unsigned char out[4] = {};
-    char* in_ptr = &in;
-    char* out_ptr = reinterpret_cast<char*>(out);
-    size_t in_left = 1;
-    size_t out_left = sizeof out;
-    if (cd != reinterpret_cast<iconv_t>(-1) &&
-        iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1) &&
-        out_left == 0) {
-      table[b] = uint32_t{out[0]} | uint32_t{out[1]} << 8 | uint32_t{out[2]} << 16 |
-                 uint32_t{out[3]} << 24;
-    } else {
-      table[b] = '?';
-    }
-  }
-  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  for (uint32_t b = 32; b < 127; ++b) table[b] = b;
+  for (uint32_t b = 128; b < 256; ++b) table[b] = kCp850High[b - 128];
+  table[kEuroByte] = 0x20AC;
   return table;
 }
 
