@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -207,6 +208,47 @@ TEST_F(SharedPrinterTest, FourRunsToOneFile) {
   for (const Listing& listing : listings_) one_listing = one_listing || printed == listing.printed;
   EXPECT_TRUE(one_listing) << printed.size() << " bytes";
   ExpectEachRunSaysItPrinted(logs);
+}
+
+// A driver that lets one program at a time open its device, as USB and parallel printers' do:
+// here a terminal line in exclusive mode, which refuses a second open (EBUSY) to anybody without
+// the administrator's capability, so root runs zulprint without it.
+TEST_F(SharedPrinterTest, DeviceThatRefusesASecondOpenIsWaitedFor) {
+  int master = -1;
+  int line = -1;
+  char name[128];
+  ASSERT_EQ(::openpty(&master, &line, name, nullptr, nullptr), 0);
+  termios raw;
+  ASSERT_EQ(::tcgetattr(line, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(line, TCSANOW, &raw), 0);
+  ASSERT_EQ(::ioctl(line, TIOCEXCL), 0);
+  Reader reader(master);
+  dir_.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
+  dir_.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=" + std::string(name) + "\r\n");
+  dir_.Write("Printer.cfg", std::string(22, '0') + "02\x1b@");
+  dir_.Write("zulprint.tmp", listings_[0].commands);
+  LiveProgram::Options options;
+  options.program = ZULPRINT_BIN;
+  if (::geteuid() == 0) {
+    options.program = "/usr/bin/setpriv";
+    options.arguments = {"--bounding-set=-sys_admin", "--", ZULPRINT_BIN};
+  }
+  options.environment = SessionEnvironment(dir_.path());
+  options.working_dir = dir_.path();
+  options.stderr_path = dir_.path() + "log.txt";
+  LiveProgram zulprint(options);
+  zulprint.EndInput();
+  ASSERT_TRUE(WaitFor(
+      [&] { return dir_.Read("log.txt").find("waiting for the printer") != std::string::npos; },
+      seconds(20)))
+      << dir_.Read("log.txt");
+  ASSERT_EQ(::ioctl(line, TIOCNXCL), 0);
+  EXPECT_TRUE(zulprint.Wait(seconds(30)).exited);
+  EXPECT_TRUE(reader.Stop() == listings_[0].printed);
+  ExpectEachRunSaysItPrinted({dir_.Read("log.txt")});
+  ::close(line);
+  ::close(master);
 }
 
 }  // namespace
