@@ -6,15 +6,12 @@
 
 #include "printer/fault_handler.h"
 #include "run/session.h"
+#include "settings/language.h"
 
 namespace zul {
 
-// The message `text` (Catalan, CP850) in the language `language`: "SPA", "GLG" or "OCI", matched
-// exactly. Any other language, and any text without a translation, gives `text` unchanged.
-std::string TranslateFaultText(std::string_view language, std::string_view text);
-
-// The message that tells the user about printer fault `fault`, in `language`.
-std::string FaultMessage(std::string_view language, Fault fault);
+// The message that tells the user about printer fault `fault`, in `language` (CP850).
+std::string FaultMessage(Language language, Fault fault);
 
 // Asks the user what to do about a printer fault: sounds the alert, shows the message in a box
 // near row 24, with the printer's own `detail` under it, and waits for a key (the pop-up tools

@@ -16,6 +16,13 @@ std::string ToLanguageCode(std::string value) {
   return value;
 }
 
+Language LanguageOfCode(std::string_view code) {
+  if (code == "SPA") return Language::kSpanish;
+  if (code == "GLG") return Language::kGalician;
+  if (code == "OCI") return Language::kAranese;
+  return Language::kCatalan;
+}
+
 ColourPalette ParsePalette(const std::string& text) {
   ColourPalette palette;
   auto colour = [&](size_t position) {
@@ -55,11 +62,13 @@ SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
 
   settings.SystemDate = LoadWorkingDate(files, terminal_file);
 
-  settings.Language = ToLanguageCode(ReadProfileString(files, terminal_file, "Sistema", "Idioma"));
-  if (settings.Language == "   ") {
-    settings.Language =
-        ToLanguageCode(ReadProfileString(files, UserProfilePath(env), "Usuari", "Idioma"));
+  // A blank code in the terminal file leaves the choice to the user profile.
+  std::string language =
+      ToLanguageCode(ReadProfileString(files, terminal_file, "Sistema", "Idioma"));
+  if (language == "   ") {
+    language = ToLanguageCode(ReadProfileString(files, UserProfilePath(env), "Usuari", "Idioma"));
   }
+  settings.Language = LanguageOfCode(language);
   return settings;
 }
 

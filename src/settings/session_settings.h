@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "settings/language.h"
 
 namespace zul {
 
@@ -25,7 +27,7 @@ struct SessionSettings {
   std::string TempDir;      // ends with "/" unless empty
   ColourPalette Palette{};
   std::string SystemDate;  // packed date, or empty
-  std::string Language = "   ";
+  zul::Language Language = zul::Language::kCatalan;
 };
 
 // Appends "/" to a non-empty directory that does not end with one.
@@ -33,6 +35,10 @@ std::string WithSeparator(std::string directory);
 
 // The first three characters of a profile value, blank-filled on the right.
 std::string ToLanguageCode(std::string value);
+
+// The language of a LanguageCode: "SPA" Spanish, "GLG" Galician, "OCI" Aranese, compared byte
+// for byte; any other code is Catalan.
+Language LanguageOfCode(std::string_view code);
 
 // Reads a palette text of twenty digits, four per entry; missing characters read as 0.
 ColourPalette ParsePalette(const std::string& text);

@@ -110,7 +110,7 @@ TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.language + " " + std::to_string(FaultNumber(c.fault)));
     PromptSetting setting;
-    setting.session.settings.Language = c.language;
+    setting.session.settings.Language = LanguageOfCode(c.language);
     const std::string row_20 = setting.console.screen().RowText(20);
     const std::string row_22 = setting.console.screen().RowText(22);
     const std::string row_24 = setting.console.screen().RowText(24);

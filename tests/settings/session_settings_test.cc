@@ -47,7 +47,7 @@ TEST_F(SessionSettingsTest, NothingConfigured) {
   EXPECT_EQ(s.Palette[0].foreground, 15);
   EXPECT_EQ(s.Palette[2].background, 7);
   EXPECT_EQ(s.SystemDate, "");
-  EXPECT_EQ(s.Language, "   ");
+  EXPECT_EQ(s.Language, Language::kCatalan);
 }
 
 TEST_F(SessionSettingsTest, FoldersFromEnvironmentAndSessionFile) {
@@ -108,15 +108,36 @@ TEST_F(SessionSettingsTest, PaletteSelection) {
   }
 }
 
+TEST(LanguageOfCode, OnlyTheThreeCodesByteForByte) {
+  struct Case {
+    std::string code;
+    Language language;
+  };
+  const Case kCases[] = {
+      {"SPA", Language::kSpanish}, {"GLG", Language::kGalician}, {"OCI", Language::kAranese},
+      {"CAT", Language::kCatalan}, {"   ", Language::kCatalan},  {"spa", Language::kCatalan},
+      {"Glg", Language::kCatalan}, {"SP ", Language::kCatalan},  {"SPA ", Language::kCatalan},
+      {"", Language::kCatalan},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("'" + c.code + "'");
+    EXPECT_EQ(LanguageOfCode(c.code), c.language);
+  }
+}
+
 TEST_F(SessionSettingsTest, LanguageFromTerminalThenUserProfile) {
   struct Case {
     std::string terminal;
     std::string user;
-    std::string language;
+    Language language;
   };
+  // The code is the value's first three characters: "Spanish" is "Spa", Catalan. A terminal
+  // code that is not blank wins, even one that means Catalan.
   const Case kCases[] = {
-      {"Spanish", "", "Spa"}, {"SPA", "GLG", "SPA"}, {"", "GLG", "GLG"},
-      {"", "", "   "},        {"ES", "", "ES "},     {"   ", "OCI", "OCI"},
+      {"Spanish", "", Language::kCatalan}, {"SPANISH", "", Language::kSpanish},
+      {"SPA", "GLG", Language::kSpanish},  {"", "GLG", Language::kGalician},
+      {"", "", Language::kCatalan},        {"ES", "OCI", Language::kCatalan},
+      {"   ", "OCI", Language::kAranese},  {"  ", "OCI", Language::kAranese},
   };
   env_.Set("ZULTMP", "/t");
   env_.Set("ZULROOT", "/home/u/");
@@ -131,7 +152,7 @@ TEST_F(SessionSettingsTest, LanguageFromTerminalThenUserProfile) {
 TEST_F(SessionSettingsTest, UserProfileNameIsJoinedWithoutSeparator) {
   env_.Set("ZULROOT", "/home/suite");
   files_.AddFile("/home/suiteVaro.ini", "[Usuari]\r\nIdioma=OCI\r\n");
-  EXPECT_EQ(Load().Language, "OCI");
+  EXPECT_EQ(Load().Language, Language::kAranese);
 }
 
 TEST_F(SessionSettingsTest, WorkingDateIsPackedAsItStands) {

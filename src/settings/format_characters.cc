@@ -1,7 +1,5 @@
-#include "locale/format_characters.h"
+#include "settings/format_characters.h"
 
-#include "locale/date_text.h"
-#include "locale/number_mask.h"
 #include "settings/profile_reader.h"
 #include "settings/session_settings.h"
 
@@ -32,19 +30,6 @@ void LoadDateCharacters(FormatCharacters& characters, const Environment& env, Fi
 void LoadNumberCharacters(FormatCharacters& characters, const Environment& env, FileSystem& files) {
   LoadCharacter(characters.DecCaracter, env, files, "DecCaracter", '\'');
   LoadCharacter(characters.MilCaracter, env, files, "MilCaracter", '.');
-}
-
-std::string FormatDate(FormatCharacters& characters, const Environment& env, FileSystem& files,
-                       std::string_view date, int16_t style, std::string_view fields,
-                       std::string_view language) {
-  LoadDateCharacters(characters, env, files);
-  return FormatDate(date, style, fields, language, *characters.DatCaracter, *characters.DatOrdre);
-}
-
-std::string FormatNumber(FormatCharacters& characters, const Environment& env, FileSystem& files,
-                         std::string_view mask, double value) {
-  LoadNumberCharacters(characters, env, files);
-  return FormatNumber(mask, value, *characters.DecCaracter, *characters.MilCaracter);
 }
 
 }  // namespace zul
