@@ -9,8 +9,8 @@
 namespace zul {
 
 // Where the printer device `name` ("lpt1:", "lpt5") leads: the value of the key named like the
-// device without its colon, ignoring case, in section "Dispositius" of "ZULPRINT.INI" in
-// `terminal_dir`:
+// device without its colon, ignoring case, in section "Dispositius" of the print profile
+// (PrintProfile) in `terminal_dir`:
 //   - "|" and a command line: the command, which gets the printer bytes on its standard input;
 //   - "socket://host:port" (a bracketed host for IPv6, port 9100 when missing): a network printer;
 //   - "pdf:PATH", "png:PATH": the listing drawn into a PDF file, or into one PNG image per page,

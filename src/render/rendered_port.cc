@@ -6,6 +6,7 @@
 #include "platform/fault.h"
 #include "render/cairo_canvas.h"
 #include "render/page_interpreter.h"
+#include "settings/session_files.h"
 #include "util/ascii_text.h"
 
 namespace zul {
@@ -184,7 +185,7 @@ std::unique_ptr<PrinterPort> OpenPrinterPort(PrinterDevices& devices, FileSystem
   PageFormat format = target.kind == DeviceTarget::Kind::kPdf ? PageFormat::kPdf : PageFormat::kPng;
   Paper paper = target.paper;
   return std::make_unique<RenderedPrinterPort>(
-      devices, target, ReadRenderProfile(files, terminal_dir + "Printer.cfg", device_code),
+      devices, target, ReadRenderProfile(files, terminal_dir + kPrinterProfileName, device_code),
       [format, paper] { return MakeCairoCanvas(format, paper); });
 }
 

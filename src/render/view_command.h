@@ -21,12 +21,8 @@ struct ViewOptions {
   Paper paper = Paper::kA4;
 };
 
-inline constexpr char kViewUsage[] =
-    "usage: zulprint-view LISTING.prn [--profile Printer.cfg] [--printer N] [--paper A4|Letter]\n"
-    "                     -o OUT.pdf|OUT.png\n"
-    "Draws a captured printer stream as the printer would print it: into a PDF, or into one PNG\n"
-    "image per page (OUT-1.png, OUT-2.png, ...). --printer chooses the block of a profile that\n"
-    "holds several printers (1 to 9, or I; 1 when missing).\n";
+// The text of --help.
+std::string ViewUsage();
 
 // Parses the arguments after the program name. False with a one-line `error` when they make no
 // sense; --help anywhere sets `help` and stops there.

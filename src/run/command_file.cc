@@ -12,6 +12,7 @@
 #include "run/run_log.h"
 #include "run/status_window.h"
 #include "settings/profile_reader.h"
+#include "settings/session_files.h"
 
 namespace zul {
 namespace {
@@ -64,7 +65,7 @@ bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status
   bool print_enabled = true;
   int16_t last_column = 0;
   // Read in large blocks, line by line without a call through the file interface.
-  const std::string command_path = temp_dir + "zulprint.tmp";
+  const std::string command_path = temp_dir + kCommandFileName;
   std::unique_ptr<ByteSource> source = files.OpenBytes(command_path);
   if (!source) {
     session.platform.console.ReportMessage(files.IsDirectory(temp_dir.empty() ? "." : temp_dir)
@@ -109,8 +110,9 @@ void RunCommandFile(Session& session) {
   FaultLogger log(session, faults);
   EscWatch watch(session);
   PrinterOutput output(session, log, &watch);
-  output.OpenOutputDevice(ReadProfileString(
-      session.platform.files, session.settings.TempDir + "VAROTERM.INI", "Sistema", "Sortida"));
+  output.OpenOutputDevice(ReadProfileString(session.platform.files,
+                                            session.settings.TempDir + TerminalFile::kName,
+                                            TerminalFile::kSistema, TerminalFile::kSortida));
   log.set_device(output.device_name(), DescribeTarget(output.device_target()));
   StatusWindow status(session);
   faults.set_status(&status);

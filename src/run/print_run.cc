@@ -1,5 +1,7 @@
 #include "run/print_run.h"
 
+#include "settings/session_files.h"
+
 namespace zul {
 
 void PrintRun(Session& session) {
@@ -10,7 +12,7 @@ void PrintRun(Session& session) {
 }
 
 std::string MailSenderPath(Session& session) {
-  return session.platform.files.Resolve(session.settings.ExeDir + "ZULEML");
+  return session.platform.files.Resolve(session.settings.ExeDir + kMailSenderName);
 }
 
 void FinishPrintRun(Session& session) {

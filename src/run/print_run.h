@@ -15,7 +15,7 @@ void RunCommandFile(Session& session);
 // Finishing steps: when PerCorreu is on, starts the e-mail sender and waits for it.
 void FinishPrintRun(Session& session);
 
-// The e-mail sender's path: ExeDir + "ZULEML", or a case-insensitive match of that name.
+// The e-mail sender's path: ExeDir + its name, or a case-insensitive match of that name.
 std::string MailSenderPath(Session& session);
 
 }  // namespace zul

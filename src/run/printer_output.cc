@@ -7,6 +7,7 @@
 #include "printer/output_device.h"
 #include "printer/printer_profile.h"
 #include "render/rendered_port.h"
+#include "settings/session_files.h"
 
 namespace zul {
 namespace {
@@ -53,7 +54,7 @@ void PrinterOutput::LoadProfileIfNeeded() {
   if (wanted_key_ == printer_key_) return;
   printer_key_ = wanted_key_;
   sequences_.profile = LoadPrinterProfile(
-      session_.platform.files, session_.settings.TerminalDir + "Printer.cfg", device_code_);
+      session_.platform.files, session_.settings.TerminalDir + kPrinterProfileName, device_code_);
   sequences_.reset = ResetSequence(sequences_.profile);
 }
 

@@ -9,7 +9,7 @@
 
 namespace zul {
 
-// The user's date and number characters, from section "Usuari" of the user profile. Each field
+// The user's date and number characters, from the user profile (UserProfile). Each field
 // is read the first time an operation needs it and kept for the rest of the run; an unset field
 // has not been read yet.
 struct FormatCharacters {

@@ -1,6 +1,7 @@
 #include "settings/session_settings.h"
 
 #include "settings/profile_reader.h"
+#include "settings/session_files.h"
 #include "settings/working_date.h"
 #include "util/text_number.h"
 
@@ -36,7 +37,9 @@ ColourPalette ParsePalette(const std::string& text) {
   return palette;
 }
 
-std::string UserProfilePath(const Environment& env) { return env.Get("ZULROOT") + "Varo.ini"; }
+std::string UserProfilePath(const Environment& env) {
+  return env.Get("ZULROOT") + UserProfile::kName;
+}
 
 SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
   SessionSettings settings;
@@ -44,7 +47,8 @@ SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
   std::string temp = WithSeparator(env.Get("ZULTMP"));
 
   // TERM names the terminal type on Linux; it is a folder only on systems set up that way.
-  std::string terminal = ReadProfileString(files, temp + "Sessio.ini", "Terminal", "Dir");
+  std::string terminal = ReadProfileString(files, temp + SessionFile::kName, SessionFile::kTerminal,
+                                           SessionFile::kDir);
   if (terminal.empty()) terminal = env.Get("ZULTERM");
   if (terminal.empty()) {
     std::string term = env.Get("TERM");
@@ -53,20 +57,21 @@ SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
   settings.TerminalDir = WithSeparator(terminal);
   settings.TempDir = temp.empty() ? settings.TerminalDir : temp;
 
-  std::string terminal_file = settings.TempDir + "VaroTerm.ini";
-  int16_t selection =
-      TextToInt16Wrapped(ReadProfileString(files, terminal_file, "Pantalla", "Seleccio"));
-  std::string palette =
-      ReadProfileString(files, terminal_file, "Pantalla", "Col" + std::to_string(selection));
+  std::string terminal_file = settings.TempDir + TerminalFile::kName;
+  int16_t selection = TextToInt16Wrapped(
+      ReadProfileString(files, terminal_file, TerminalFile::kPantalla, TerminalFile::kSeleccio));
+  std::string palette = ReadProfileString(files, terminal_file, TerminalFile::kPantalla,
+                                          TerminalFile::kCol + std::to_string(selection));
   settings.Palette = ParsePalette(palette.empty() ? kDefaultPalette : palette);
 
   settings.SystemDate = LoadWorkingDate(files, terminal_file);
 
   // A blank code in the terminal file leaves the choice to the user profile.
-  std::string language =
-      ToLanguageCode(ReadProfileString(files, terminal_file, "Sistema", "Idioma"));
+  std::string language = ToLanguageCode(
+      ReadProfileString(files, terminal_file, TerminalFile::kSistema, TerminalFile::kIdioma));
   if (language == "   ") {
-    language = ToLanguageCode(ReadProfileString(files, UserProfilePath(env), "Usuari", "Idioma"));
+    language = ToLanguageCode(
+        ReadProfileString(files, UserProfilePath(env), UserProfile::kUsuari, UserProfile::kIdioma));
   }
   settings.Language = LanguageOfCode(language);
   return settings;

@@ -43,7 +43,7 @@ Language LanguageOfCode(std::string_view code);
 // Reads a palette text of twenty digits, four per entry; missing characters read as 0.
 ColourPalette ParsePalette(const std::string& text);
 
-// The user profile: $ZULROOT followed directly by "Varo.ini".
+// The user profile: $ZULROOT followed directly by its name, no separator between.
 std::string UserProfilePath(const Environment& env);
 
 // Loads the settings from the environment and the session's profile files. Never fails:
