@@ -10,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "util/cp850.h"
+
 namespace zul {
 namespace {
-
-constexpr uint32_t kEuro = 0x20AC;
-constexpr uint8_t kEuroByte = 213;
 
 // The PC's glyphs for the bytes 0..31; byte 0 shows as a blank.
 constexpr std::array<uint32_t, 32> kControlGlyphs = {
@@ -87,32 +86,6 @@ char LetterStandIn(uint32_t c) {
   }
 }
 
-std::string Utf8Of(uint32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-// The one code point of a UTF-8 text, or 0.
-uint32_t CodePointOf(std::string_view utf8) {
-  if (utf8.empty()) return 0;
-  const auto lead = static_cast<uint8_t>(utf8[0]);
-  size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (utf8.size() != length) return 0;
-  uint32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-  for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<uint8_t>(utf8[i]) & 0x3F);
-  return c;
-}
-
 // An iconv descriptor that closes itself.
 class Converter {
  public:
@@ -182,7 +155,6 @@ std::string LocaleCodeset() {
 TerminalCharset BuildTerminalCharset(const std::string& codeset) {
   TerminalCharset charset;
   charset.utf8 = IsUtf8(codeset);
-  Converter cp850_to_utf8("UTF-8", "CP850");
   Converter utf8_to_terminal(codeset, "UTF-8");
   Converter utf8_to_terminal_approximate(codeset + "//TRANSLIT", "UTF-8");
 
@@ -198,16 +170,12 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
     } else if (b == 0x7F) {
       candidates.push_back(kDeleteGlyph);
     } else {
-      if (b == kEuroByte) candidates.push_back(kEuro);
-      const std::optional<std::string> utf8 =
-          cp850_to_utf8.Convert(std::string(1, static_cast<char>(b)));
-      const uint32_t c = utf8 ? CodePointOf(*utf8) : 0;
-      if (c != 0) {
-        candidates.push_back(c);
-        charset.from_unicode[c] = static_cast<uint8_t>(b);
-      }
+      if (b == kEuroByte) candidates.push_back(kEuroSign);
+      const uint32_t c = Cp850Character(static_cast<uint8_t>(b));
+      candidates.push_back(c);
+      charset.from_unicode[c] = static_cast<uint8_t>(b);
     }
-    if (b == kEuroByte) charset.from_unicode[kEuro] = kEuroByte;
+    if (b == kEuroByte) charset.from_unicode[kEuroSign] = kEuroByte;
     for (uint32_t c : candidates) {
       std::optional<std::string> shown = utf8_to_terminal.Convert(Utf8Of(c));
       if (shown && Showable(*shown, charset.utf8)) {

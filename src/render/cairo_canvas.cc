@@ -2,11 +2,12 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <iconv.h>
 
 #include <array>
 #include <string>
 #include <vector>
+
+#include "util/cp850.h"
 
 namespace zul {
 namespace {
@@ -20,7 +21,6 @@ constexpr double kFontHeight = 11;
 constexpr double kBaseline = 9;  // below the top of a line
 constexpr double kUnderlineDrop = 1.6;
 constexpr double kUnderlineThickness = 0.7;
-constexpr unsigned char kEuroByte = 213;
 constexpr char kFamily[] = "DejaVu Sans Mono";
 
 struct Sheet {
@@ -32,34 +32,14 @@ Sheet SheetOf(Paper paper) {
   return paper == Paper::kLetter ? Sheet{612, 792} : Sheet{595.276, 841.89};
 }
 
-// Each code page 850 byte as UTF-8; control bytes never reach the canvas.
+// Each code page 850 byte as UTF-8, the euro byte as the euro sign; control bytes never reach
+// the canvas.
 std::array<std::string, 256> Cp850AsUtf8() {
   std::array<std::string, 256> table;
-  iconv_t cd = iconv_open("UTF-8", "CP850");
   for (int b = 32; b < 256; ++b) {
-    std::string& utf8 = table[static_cast<size_t>(b)];
-    if (b < 127) {
-      utf8.assign(1, static_cast<char>(b));
-      continue;
-    }
-    if (b == kEuroByte) {
-      utf8 = "\xE2\x82\xAC";
-      continue;
-    }
-    char in = static_cast<char>(b);
-    char out[8];
-    char* in_ptr = &in;
-    char* out_ptr = out;
-    size_t in_left = 1;
-    size_t out_left = sizeof out;
-    if (cd != reinterpret_cast<iconv_t>(-1) &&
-        iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1)) {
-      utf8.assign(out, static_cast<size_t>(out_ptr - out));
-    } else {
-      utf8 = "?";
-    }
+    const auto byte = static_cast<uint8_t>(b);
+    table[byte] = Utf8Of(byte == kEuroByte ? kEuroSign : Cp850Character(byte));
   }
-  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   return table;
 }
 
