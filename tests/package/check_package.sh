@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a Debian package of zulprint: every file under /usr, dependencies on the C and C++
-# runtime, cairo and the fonts, the installed program answering --version and printing the
-# installed demo session, and zulprint-view answering --help. Usage: check_package.sh PACKAGE.deb
+# runtime, cairo and the fonts, the installed documentation with every link leading somewhere, the
+# installed program answering --version and printing the installed demo session, and
+# zulprint-view answering --help. Usage: check_package.sh PACKAGE.deb
 set -euo pipefail
 deb=$1
 root=$(mktemp -d)
@@ -19,9 +20,12 @@ done
 
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/zulprint usr/bin/zulprint-view usr/share/man/man1/zulprint.1 usr/share/doc/zulprint/README.md \
-  usr/share/doc/zulprint/examples/demo/zulprint.tmp; do
+  usr/share/doc/zulprint/docs/manual/README.md usr/share/doc/zulprint/examples/demo/zulprint.tmp; do
   [ -e "$root/$file" ] || fail "missing $file"
 done
+# The installed documentation is whole: every link of the README and the manual leads somewhere.
+links=$("$(dirname "$0")/../../scripts/check-docs" "$root/usr/share/doc/zulprint") ||
+  fail "the installed documentation: $links"
 
 version=$("$root/usr/bin/zulprint" --version)
 [ "$version" = "zulprint $(dpkg-deb -f "$deb" Version)" ] || fail "--version says: $version"
