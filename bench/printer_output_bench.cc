@@ -7,17 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "fakes/memory_environment.h"
 #include "fakes/memory_file_system.h"
-#include "fakes/recording_process_runner.h"
-#include "fakes/scripted_console.h"
 #include "platform/clock.h"
-#include "platform/environment.h"
-#include "platform/process.h"
 #include "printer/fault_handler.h"
+#include "printer/path_port_posix.h"
+#include "printer/printer_output.h"
 #include "printer/printer_port.h"
-#include "run/printer_output.h"
-#include "run/session.h"
 
 namespace {
 
@@ -45,7 +40,8 @@ class CountingPort : public zul::PrinterPort {
 
 class CountingDevices : public zul::PrinterDevices {
  public:
-  std::unique_ptr<zul::PrinterPort> Open(const zul::DeviceTarget&) override {
+  std::unique_ptr<zul::PrinterPort> Open(const zul::PrinterTarget&,
+                                         const zul::PortContext&) override {
     return std::make_unique<CountingPort>(&counts);
   }
   Counts counts;
@@ -78,7 +74,6 @@ std::vector<ListingLine> MakeLines() {
 
 int main() {
   constexpr int kLines = 1000000;
-  zul::MemoryEnvironment env;
   zul::MemoryFileSystem files;
   files.AddDirectory("/term/");
   // ESC/P-like sequences, one entry per slot in slot order.
@@ -93,17 +88,15 @@ int main() {
                                          "02\x1b"
                                          "5" +
                                          "05\x1b@\x1bx0");
-  zul::RecordingProcessRunner processes;
   zul::SteadyClock clock;
-  zul::ScriptedConsole console;
   CountingDevices devices;
-  zul::Session session(zul::Platform{env, files, processes, clock, console}, devices);
-  session.settings.TerminalDir = "/term/";
+  const std::string terminal_dir = "/term/";
+  constexpr const zul::TargetKind* kKinds[] = {&zul::kPathTarget};
   zul::AbandoningFaultHandler faults;
   const std::vector<ListingLine> lines = MakeLines();
 
   auto start = std::chrono::steady_clock::now();
-  zul::PrinterOutput output(session, faults);
+  zul::PrinterOutput output({files, devices, clock, terminal_dir, kKinds}, faults);
   output.OpenOutputDevice("1");
   output.AttrCommand("@");
   for (int i = 0; i < kLines; ++i) {

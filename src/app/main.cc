@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<zul::SystemConsole> console = zul::MakeConsole(clock, env);
   zul::PosixProcessRunner spawner;
   zul::ConsoleProcessRunner processes(spawner, *console);
-  zul::PosixPrinterDevices printers(clock);
+  zul::PosixPrinterDevices printers;
   zul::Session session({env, files, processes, clock, *console}, printers);
   zul::PrintRun(session);
   return 0;

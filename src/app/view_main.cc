@@ -44,8 +44,10 @@ int main(int argc, char** argv) {
     return Fail("cannot read the listing " + options.listing);
   }
   zul::SteadyClock clock;
-  zul::PosixPrinterDevices devices(clock);
-  const zul::Fault fault = zul::RenderListing(listing, profile, options, devices);
+  zul::PosixPrinterDevices devices;
+  const std::string no_folder;
+  const zul::PortContext context{clock, devices, files, no_folder, options.device_code};
+  const zul::Fault fault = zul::RenderListing(listing, profile, options, context);
   if (fault != zul::Fault::kNone) {
     std::fprintf(stderr, "zulprint-view: cannot write %s (fault %d)\n", options.output.c_str(),
                  zul::FaultNumber(fault));

@@ -1,29 +1,27 @@
 #ifndef ZUL_PRINTER_DEVICE_MAP_H_
 #define ZUL_PRINTER_DEVICE_MAP_H_
 
+#include <span>
 #include <string>
 
 #include "platform/files.h"
-#include "printer/printer_port.h"
+#include "printer/printer_target.h"
 
 namespace zul {
 
+// The kinds of printer target a program knows, in the order they are tried; the last one has an
+// empty prefix and takes every other value.
+using TargetKinds = std::span<const TargetKind* const>;
+
 // Where the printer device `name` ("lpt1:", "lpt5") leads: the value of the key named like the
 // device without its colon, ignoring case, in section "Dispositius" of the print profile
-// (PrintProfile) in `terminal_dir`:
-//   - "|" and a command line: the command, which gets the printer bytes on its standard input;
-//   - "socket://host:port" (a bracketed host for IPv6, port 9100 when missing): a network printer;
-//   - "pdf:PATH", "png:PATH": the listing drawn into a PDF file, or into one PNG image per page,
-//     on the paper that the key "Paper" names ("Letter", otherwise A4);
-//   - anything else: a device or file path, a relative one taken from `terminal_dir`.
-// With no such key, lptN is /dev/lp(N-1) (and any other name /dev/lp0). The key "Espera" of the
-// same section gives the seconds without progress after which the printer does not answer; 30
-// when it is missing or not positive.
-DeviceTarget MapDevice(FileSystem& files, const std::string& terminal_dir, const std::string& name);
-
-// Where a target leads, written as in the section: a path, "|" and the command line,
-// "socket://host:port", "pdf:PATH" or "png:PATH".
-std::string DescribeTarget(const DeviceTarget& target);
+// (PrintProfile) in `terminal_dir`, read by the first of `kinds` whose prefix it begins with. An
+// empty value or a missing key is read by the last kind (a path: the kernel's parallel port). The
+// key "Espera" of the same section gives the seconds without progress after which the printer does
+// not answer (30 when it is missing or not positive), and "Paper" the sheet ("Letter", otherwise
+// A4).
+PrinterTarget MapDevice(FileSystem& files, const std::string& terminal_dir, const std::string& name,
+                        TargetKinds kinds);
 
 }  // namespace zul
 

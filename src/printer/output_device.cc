@@ -20,4 +20,13 @@ std::string DeviceName(char device_code) {
   return name;
 }
 
+OutputDevice ChooseOutputDevice(std::string_view setting, FileSystem& files,
+                                const std::string& terminal_dir, TargetKinds kinds) {
+  OutputDevice device;
+  device.code = DeviceCode(setting);
+  device.name = DeviceName(device.code);
+  device.target = MapDevice(files, terminal_dir, device.name, kinds);
+  return device;
+}
+
 }  // namespace zul

@@ -2,13 +2,10 @@
 #define ZUL_PRINTER_PRINTER_PORT_H_
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/fault.h"
-#include "platform/wait_watch.h"
-#include "printer/paper.h"
 
 namespace zul {
 
@@ -24,8 +21,10 @@ namespace zul {
 //     that starts in the middle of a listing is useless: the listing must be sent again whole.
 //   - Close confirms delivery: Fault::kNone only when the printer took every byte and the job ended
 //     cleanly (a command exited with status 0 having read everything, a network printer closed
-//     its side, a device or file closed without error). On a fault the job is over, and a Write
-//     after it opens a new job. Without an open job there is nothing to confirm: Fault::kNone.
+//     its side, a device or file closed without error). On a fault, JobGoesOn tells whether the
+//     job is still alive (a job that a print scheduler still holds: Close asks again) or over (a
+//     Write after it opens a new job). Without an open job there is nothing to confirm:
+//     Fault::kNone.
 //   - Abort ends the job at once: nothing more is sent or waited for.
 class PrinterPort {
  public:
@@ -38,30 +37,8 @@ class PrinterPort {
   // What the printer itself said about the last fault (a print command's last line of error
   // output), or empty.
   virtual std::string FaultDetail() const { return {}; }
-  // Waits consult `watch` from now on (null: none). It must outlive the port's use.
-  virtual void SetWaitWatch(WaitWatch* /*watch*/) {}
-  // The system's error text behind the last fault of Write, or empty when it had none.
+  // The system's error text behind the last fault, or empty when it had none.
   virtual std::string FaultCause() const { return {}; }
-};
-
-// Where a printer device name leads on this machine.
-struct DeviceTarget {
-  enum class Kind { kPath, kCommand, kSocket, kPdf, kPng };
-  Kind kind = Kind::kPath;
-  std::string path;          // kPath: a device or file; kCommand: the command line;
-                             // kPdf, kPng: a file
-  std::string host;          // kSocket
-  std::string port;          // kSocket
-  int timeout_seconds = 30;  // no progress for this long: the printer does not answer
-  Paper paper = Paper::kA4;  // kPdf, kPng
-};
-
-// Opens printer devices. Never returns null: a device that cannot be opened still gives a port,
-// whose writes try to open it again and report the fault.
-class PrinterDevices {
- public:
-  virtual ~PrinterDevices() = default;
-  virtual std::unique_ptr<PrinterPort> Open(const DeviceTarget& target) = 0;
 };
 
 }  // namespace zul

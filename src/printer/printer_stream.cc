@@ -9,9 +9,8 @@ namespace zul {
 PrinterStream::PrinterStream(Clock& clock, FaultHandler& faults)
     : clock_(clock), faults_(faults), last_flush_(clock.NowMillis()) {}
 
-void PrinterStream::Attach(std::unique_ptr<PrinterPort> port, WaitWatch* watch) {
+void PrinterStream::Attach(std::unique_ptr<PrinterPort> port) {
   port_ = std::move(port);
-  if (port_) port_->SetWaitWatch(watch);
   last_flush_ = clock_.NowMillis();
 }
 
@@ -53,26 +52,33 @@ void PrinterStream::Flush() {
   Drop();
 }
 
-bool PrinterStream::Ask(Fault fault, const PageState* position) {
-  if (fault != Fault::kAbandoned) {
-    if (position != nullptr) faults_.ShowPosition(*position);
-    faults_.ShowCause(port_ ? port_->FaultCause() : std::string());
-    if (faults_.Retry(fault, port_ ? port_->FaultDetail() : std::string())) {
-      if (!port_ || port_->JobGoesOn()) return true;
+bool PrinterStream::Ask(Fault number, const PageState& position) {
+  if (number != Fault::kAbandoned) {
+    PrinterFault fault;
+    fault.number = number;
+    fault.position = position;
+    if (port_) {
+      fault.system_text = port_->FaultCause();
+      fault.printer_words = port_->FaultDetail();
+      fault.new_job = !port_->JobGoesOn();
+    }
+    if (faults_.Handle(fault) == FaultAnswer::kRetry) {
+      if (!fault.new_job) return true;
       restart_needed_ = true;
       return false;
     }
   }
   abandoned_ = true;
+  stopped_at_ = position;
   if (port_) port_->Abort();
   return false;
 }
 
-const PageState* PrinterStream::PositionOf(size_t offset) const {
+PageState PrinterStream::PositionOf(size_t offset) const {
   auto after =
       std::upper_bound(lines_.begin(), lines_.end(), offset,
                        [](size_t value, const LineMark& mark) { return value < mark.begin; });
-  return after == lines_.begin() ? nullptr : &(after - 1)->before;
+  return after == lines_.begin() ? PageState{} : (after - 1)->before;
 }
 
 void PrinterStream::Drop() {
@@ -87,8 +93,8 @@ void PrinterStream::Close(const PageState& last) {
   while (!stopped()) {
     Fault fault = port_ ? port_->Close() : Fault::kNone;
     if (fault == Fault::kNone) return;
-    // The job is over: a retry sends the whole listing again as a new job.
-    if (Ask(fault, &last)) restart_needed_ = true;
+    // A retry on a job that goes on asks for the confirmation again.
+    (void)Ask(fault, last);
   }
 }
 

@@ -18,10 +18,11 @@ namespace zul {
 
 // Carries printer output to the port in large writes, so that the printer gets each byte of
 // the listing exactly once:
-//   - Every fault goes to the fault handler. A retry on a job that goes on resumes right after
-//     the bytes the printer took; a retry after the job ended (a command started again, a
-//     printer connected again, a failure found at the close) needs the listing from its first
-//     byte: restart_needed() turns true, everything added is dropped until Restarted(), and the
+//   - Every fault goes to the fault handler, whole (see PrinterFault). A retry on a job that
+//     goes on resumes right after the bytes the printer took, or at the close asks for the
+//     confirmation again; a retry after the job ended (a command started again, a printer
+//     connected again, a failure found at the close) needs the listing from its first byte:
+//     restart_needed() turns true, everything added is dropped until Restarted(), and the
 //     caller produces the listing again.
 //   - Esc (at the prompt, or while a port waits) abandons: the job is aborted at once and
 //     nothing more is sent, added or closed.
@@ -40,7 +41,7 @@ class PrinterStream {
   PrinterStream(Clock& clock, FaultHandler& faults);
 
   // Output goes to `port` from now on. Without a port every write fails as not open.
-  void Attach(std::unique_ptr<PrinterPort> port, WaitWatch* watch = nullptr);
+  void Attach(std::unique_ptr<PrinterPort> port);
 
   // Inline, into storage that is never zero-filled: every sent line adds several pieces.
   void Add(std::string_view bytes) {
@@ -52,7 +53,8 @@ class PrinterStream {
   }
 
   // Marks the start of a line's sending with the counters as it begins, so that a fault can
-  // show where the printer stopped. One fixed-size record per line, dropped at every sending.
+  // show where the printer stopped; every Add comes after one. One fixed-size record per line,
+  // dropped at every sending.
   void BeginLine(const PageState& before) {
     if (stopped()) return;
     // A line that sent nothing holds no byte that could fail.
@@ -76,6 +78,8 @@ class PrinterStream {
 
   bool abandoned() const { return abandoned_; }
   void ClearAbandoned() { abandoned_ = false; }
+  // Where the printer stopped when the listing was abandoned.
+  const PageState& stopped_at() const { return stopped_at_; }
   bool restart_needed() const { return restart_needed_; }
   // The caller begins the listing again from its first byte.
   void Restarted() { restart_needed_ = false; }
@@ -94,9 +98,10 @@ class PrinterStream {
   void Grow(size_t more);
   void FlushIfLate();
   [[nodiscard]] Fault Write(std::string_view bytes, size_t* taken);
-  // Asks the fault handler about `fault`; true when sending goes on with the same job.
-  [[nodiscard]] bool Ask(Fault fault, const PageState* position);
-  const PageState* PositionOf(size_t offset) const;
+  // Asks the fault handler about `fault`, met where the printer stopped at `position`; true when
+  // sending goes on with the same job.
+  [[nodiscard]] bool Ask(Fault fault, const PageState& position);
+  PageState PositionOf(size_t offset) const;
   void Drop();
 
   Clock& clock_;
@@ -111,6 +116,7 @@ class PrinterStream {
   int until_clock_ = kClockEvery;
   bool abandoned_ = false;
   bool restart_needed_ = false;
+  PageState stopped_at_;
 };
 
 }  // namespace zul

@@ -4,9 +4,8 @@
 #include <utility>
 
 #include "platform/fault.h"
-#include "render/cairo_canvas.h"
+#include "printer/path_port_posix.h"
 #include "render/page_interpreter.h"
-#include "settings/session_files.h"
 #include "util/ascii_text.h"
 
 namespace zul {
@@ -50,23 +49,19 @@ class RenderedPrinterPort::Job final : public PageSink {
   int pages_ = 0;
 };
 
-RenderedPrinterPort::RenderedPrinterPort(PrinterDevices& files, const DeviceTarget& target,
-                                         PrinterProfile profile, CanvasMaker make_canvas)
-    : files_(files),
+RenderedPrinterPort::RenderedPrinterPort(const PortContext& context, const PrinterTarget& target,
+                                         PageFormat format, PrinterProfile profile,
+                                         CanvasMaker make_canvas)
+    : context_(context),
       target_(target),
+      format_(format),
       profile_(std::move(profile)),
       make_canvas_(std::move(make_canvas)) {}
 
 RenderedPrinterPort::~RenderedPrinterPort() = default;
 
 std::unique_ptr<PrinterPort> RenderedPrinterPort::OpenFile(const std::string& path) {
-  DeviceTarget file;
-  file.kind = DeviceTarget::Kind::kPath;
-  file.path = path;
-  file.timeout_seconds = target_.timeout_seconds;
-  std::unique_ptr<PrinterPort> port = files_.Open(file);
-  port->SetWaitWatch(watch_);
-  return port;
+  return context_.devices.Open(FileTarget(path, target_.timeout_seconds), context_);
 }
 
 Fault RenderedPrinterPort::Write(std::string_view bytes, size_t* taken) {
@@ -77,9 +72,8 @@ Fault RenderedPrinterPort::Write(std::string_view bytes, size_t* taken) {
     return std::exchange(lost_, Fault::kNone);
   }
   if (!job_) {
-    job_ =
-        std::make_unique<Job>(profile_, make_canvas_(), target_.kind == DeviceTarget::Kind::kPng);
-    if (target_.kind != DeviceTarget::Kind::kPng) job_->document = OpenFile(target_.path);
+    job_ = std::make_unique<Job>(profile_, make_canvas_(), format_ == PageFormat::kPng);
+    if (format_ != PageFormat::kPng) job_->document = OpenFile(target_.address);
   }
   job_goes_on_ = true;
   if (Fault fault = Deliver(); fault != Fault::kNone) return fault;
@@ -117,7 +111,7 @@ Fault RenderedPrinterPort::Deliver() {
     job_goes_on_ = false;
     return Fault::kMediaFault;
   }
-  return target_.kind == DeviceTarget::Kind::kPng ? DeliverPages() : DeliverDocument();
+  return format_ == PageFormat::kPng ? DeliverPages() : DeliverDocument();
 }
 
 Fault RenderedPrinterPort::DeliverDocument() {
@@ -145,7 +139,7 @@ Fault RenderedPrinterPort::DeliverPages() {
   while (!job_->images.empty()) {
     Job::Image& image = job_->images.front();
     // A failed image is written again whole: opening the file empties it.
-    std::unique_ptr<PrinterPort> file = OpenFile(PngPagePath(target_.path, image.number));
+    std::unique_ptr<PrinterPort> file = OpenFile(PngPagePath(target_.address, image.number));
     size_t taken = 0;
     Fault fault = file->Write(image.bytes, &taken);
     if (fault == Fault::kNone) fault = file->Close();
@@ -174,19 +168,6 @@ PrinterProfile ReadRenderProfile(FileSystem& files, const std::string& path, cha
     return PrinterProfile();
   }
   return ParsePrinterProfile(bytes, device_code);
-}
-
-std::unique_ptr<PrinterPort> OpenPrinterPort(PrinterDevices& devices, FileSystem& files,
-                                             const std::string& terminal_dir,
-                                             const DeviceTarget& target, char device_code) {
-  if (target.kind != DeviceTarget::Kind::kPdf && target.kind != DeviceTarget::Kind::kPng) {
-    return devices.Open(target);
-  }
-  PageFormat format = target.kind == DeviceTarget::Kind::kPdf ? PageFormat::kPdf : PageFormat::kPng;
-  Paper paper = target.paper;
-  return std::make_unique<RenderedPrinterPort>(
-      devices, target, ReadRenderProfile(files, terminal_dir + kPrinterProfileName, device_code),
-      [format, paper] { return MakeCairoCanvas(format, paper); });
 }
 
 }  // namespace zul

@@ -10,13 +10,15 @@
 #include "platform/files.h"
 #include "printer/printer_port.h"
 #include "printer/printer_profile.h"
+#include "printer/printer_target.h"
 #include "render/page_canvas.h"
 
 namespace zul {
 
 // A printer that puts what it is sent on pages drawn on a canvas, and writes the document to the
-// files of `target` (kPdf: the one file; kPng: one file per page, see PngPagePath) through
-// `files`, so that writing them fails with the faults of any output file.
+// files at the address of `target` (kPdf: the one file; kPng: one file per page, see
+// PngPagePath) through the devices of `context`, so that writing them fails with the faults of
+// any output file.
 //
 // A job is one document, drawn from the job's first byte: a Write with no job open starts one on
 // a fresh canvas (and empties the files again). Bytes handed to Write are taken whole or not at
@@ -27,8 +29,8 @@ class RenderedPrinterPort final : public PrinterPort {
  public:
   using CanvasMaker = std::function<std::unique_ptr<PageCanvas>()>;
 
-  RenderedPrinterPort(PrinterDevices& files, const DeviceTarget& target, PrinterProfile profile,
-                      CanvasMaker make_canvas);
+  RenderedPrinterPort(const PortContext& context, const PrinterTarget& target, PageFormat format,
+                      PrinterProfile profile, CanvasMaker make_canvas);
   ~RenderedPrinterPort() override;
 
   [[nodiscard]] Fault Write(std::string_view bytes, size_t* taken) override;
@@ -36,7 +38,6 @@ class RenderedPrinterPort final : public PrinterPort {
   // Ends the document and confirms that every file was written; the job is over either way.
   [[nodiscard]] Fault Close() override;
   void Abort() override;
-  void SetWaitWatch(WaitWatch* watch) override { watch_ = watch; }
   std::string FaultCause() const override { return fault_cause_; }
 
  private:
@@ -47,12 +48,12 @@ class RenderedPrinterPort final : public PrinterPort {
   [[nodiscard]] Fault DeliverPages();
   std::unique_ptr<PrinterPort> OpenFile(const std::string& path);
 
-  PrinterDevices& files_;
-  DeviceTarget target_;
+  PortContext context_;
+  PrinterTarget target_;
+  PageFormat format_;
   PrinterProfile profile_;
   CanvasMaker make_canvas_;
   std::unique_ptr<Job> job_;
-  WaitWatch* watch_ = nullptr;
   bool job_goes_on_ = true;
   Fault lost_ = Fault::kNone;  // the fault that lost the job after its bytes were taken, told by
                                // the next call
@@ -67,12 +68,6 @@ std::string PngPagePath(const std::string& path, int number);
 // for `device_code`, read without creating the file; empty ones when the code selects no profile or
 // the file cannot be read.
 PrinterProfile ReadRenderProfile(FileSystem& files, const std::string& path, char device_code);
-
-// The port for `target`: a rendered printer drawn with cairo for PDF and PNG targets (following
-// the profile of `device_code` in `terminal_dir`), otherwise whatever `devices` opens.
-std::unique_ptr<PrinterPort> OpenPrinterPort(PrinterDevices& devices, FileSystem& files,
-                                             const std::string& terminal_dir,
-                                             const DeviceTarget& target, char device_code);
 
 }  // namespace zul
 

@@ -84,9 +84,9 @@ bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* optio
     return false;
   }
   if (EndsWithIgnoringCase(options->output, ".pdf")) {
-    options->format = DeviceTarget::Kind::kPdf;
+    options->format = PageFormat::kPdf;
   } else if (EndsWithIgnoringCase(options->output, ".png")) {
-    options->format = DeviceTarget::Kind::kPng;
+    options->format = PageFormat::kPng;
   } else {
     *error = options->output.empty() ? "no output given: -o OUT.pdf or -o OUT.png"
                                      : "the output must end in .pdf or .png: " + options->output;
@@ -96,15 +96,13 @@ bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* optio
 }
 
 Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
-                    const ViewOptions& options, PrinterDevices& files) {
-  DeviceTarget target;
-  target.kind = options.format;
-  target.path = options.output;
+                    const ViewOptions& options, const PortContext& context) {
+  PrinterTarget target;
+  target.address = options.output;
   target.paper = options.paper;
-  PageFormat format =
-      options.format == DeviceTarget::Kind::kPng ? PageFormat::kPng : PageFormat::kPdf;
-  Paper paper = options.paper;
-  RenderedPrinterPort port(files, target, profile,
+  const PageFormat format = options.format;
+  const Paper paper = options.paper;
+  RenderedPrinterPort port(context, target, format, profile,
                            [format, paper] { return MakeCairoCanvas(format, paper); });
   std::string chunk(kChunk, '\0');
   while (listing) {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "printer/printer_port.h"
 #include "printer/printer_profile.h"
+#include "printer/printer_target.h"
+#include "render/page_canvas.h"
 
 namespace zul {
 
@@ -17,7 +18,7 @@ struct ViewOptions {
   std::string profile;     // empty: plain text at pitch 10
   char device_code = '1';  // the printer block of the profile: 1 to 9, or I
   std::string output;
-  DeviceTarget::Kind format = DeviceTarget::Kind::kPdf;
+  PageFormat format = PageFormat::kPdf;
   Paper paper = Paper::kA4;
 };
 
@@ -29,10 +30,10 @@ std::string ViewUsage();
 bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* options,
                         std::string* error);
 
-// Draws `listing` into the target of `options` through `files`; Fault::kNone or the fault of the
-// output file.
+// Draws `listing` into the output of `options`, written through the devices of `context`;
+// Fault::kNone or the fault of the output file.
 [[nodiscard]] Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
-                                  const ViewOptions& options, PrinterDevices& files);
+                                  const ViewOptions& options, const PortContext& context);
 
 }  // namespace zul
 

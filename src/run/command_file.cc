@@ -2,13 +2,14 @@
 #include <optional>
 
 #include "platform/line_reader.h"
-#include "printer/device_map.h"
+#include "printer/output_device.h"
+#include "printer/printer_output.h"
 #include "run/command_line.h"
 #include "run/esc_watch.h"
 #include "run/fault_log.h"
 #include "run/fault_recovery.h"
 #include "run/print_run.h"
-#include "run/printer_output.h"
+#include "run/printer_targets.h"
 #include "run/run_log.h"
 #include "run/status_window.h"
 #include "settings/profile_reader.h"
@@ -45,15 +46,16 @@ void HandleCommand(const CommandLine& command, PrinterOutput& output, int16_t& l
 }
 
 // The log line that tells how the run ended.
-std::string Summary(const PrinterOutput& output, const FaultLogger& log) {
+std::string Summary(const PrinterOutput& output) {
   RunSummary summary;
-  summary.device = log.device();
-  summary.target = log.target();
+  summary.device = output.device().name;
+  summary.target = DescribeTarget(output.device().target);
   summary.abandoned = output.AbandonRequested();
   summary.pages = output.pages_sent();
   summary.lines = output.lines_sent();
-  summary.page_at = log.position().page > 0 ? log.position().page : 1;
-  summary.line_at = log.position().line + 1;
+  const PageState& stopped = output.StoppedAt();
+  summary.page_at = stopped.page > 0 ? stopped.page : 1;
+  summary.line_at = stopped.line + 1;
   return SummaryLogLine(summary);
 }
 
@@ -105,17 +107,26 @@ bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status
 }  // namespace
 
 void RunCommandFile(Session& session) {
-  PrinterFaultPrompt prompt(session);
-  StatusFaultHandler faults(prompt);
-  FaultLogger log(session, faults);
-  EscWatch watch(session);
-  PrinterOutput output(session, log, &watch);
-  output.OpenOutputDevice(ReadProfileString(session.platform.files,
-                                            session.settings.TempDir + TerminalFile::kName,
-                                            TerminalFile::kSistema, TerminalFile::kSortida));
-  log.set_device(output.device_name(), DescribeTarget(output.device_target()));
-  StatusWindow status(session);
-  faults.set_status(&status);
+  FileSystem& files = session.platform.files;
+  Console& console = session.platform.console;
+  const SessionSettings& settings = session.settings;
+  EscWatch watch(console, session.keys);
+  const PrinterContext printer{
+      files, session.printers, session.platform.clock, settings.TerminalDir, PrinterTargetKinds(),
+      &watch};
+  const OutputDevice device =
+      ChooseOutputDevice(ReadProfileString(files, settings.TempDir + TerminalFile::kName,
+                                           TerminalFile::kSistema, TerminalFile::kSortida),
+                         files, settings.TerminalDir, printer.kinds);
+  // A printer fault is answered from the outside in: the status window shows where the printer
+  // stopped, the log tells the fault, and the user chooses.
+  PrinterFaultPrompt prompt(session.screen, session.keys, settings.Language);
+  FaultLogger log(console, settings.Language, device.name, DescribeTarget(device.target), prompt);
+  StatusWindow status(session.screen, session.platform.clock);
+  StatusFaultHandler faults(status, log);
+  PrinterOutput output(printer, faults);
+  output.OpenOutputDevice(device);
+  status.Show();
   output.ClearAbandonRequested();
   bool commands_found = false;
   // A retry that needs a new job hands the printer the whole listing again.
@@ -126,7 +137,7 @@ void RunCommandFile(Session& session) {
     output.FinishOutput();
   } while (output.RestartNeeded());
   status.Remove();
-  if (commands_found) session.platform.console.ReportMessage(Summary(output, log));
+  if (commands_found) console.ReportMessage(Summary(output));
 }
 
 }  // namespace zul

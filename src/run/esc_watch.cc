@@ -5,12 +5,11 @@
 namespace zul {
 
 bool EscWatch::Abandoned() {
-  Console& console = session_.platform.console;
-  if (console.InputEnded()) return false;
-  const std::string key = console.ReadKey();
+  if (console_.InputEnded()) return false;
+  const std::string key = console_.ReadKey();
   // The Esc that an input gives once it has ended was not typed.
-  if (key == "\x1b") return !console.InputEnded();
-  if (key.size() == 1) session_.keys.TypeAhead += key;
+  if (key == "\x1b") return !console_.InputEnded();
+  if (key.size() == 1) keys_.TypeAhead += key;
   return false;
 }
 

@@ -5,34 +5,22 @@
 
 namespace zul {
 
-void FaultLogger::ShowPosition(const PageState& position) {
-  position_ = position;
-  next_.ShowPosition(position);
-}
-
-void FaultLogger::ShowCause(std::string_view cause) {
-  cause_ = cause;
-  next_.ShowCause(cause);
-}
-
-bool FaultLogger::Retry(Fault fault, std::string_view detail) {
-  Console& console = session_.platform.console;
+FaultAnswer FaultLogger::Handle(const PrinterFault& fault) {
   FaultRecord record;
-  record.message = FaultMessage(session_.settings.Language, fault);
+  record.message = FaultMessage(language_, fault.number);
   record.device = device_;
   record.target = target_;
-  record.system_text = cause_;
-  record.command_error = detail;
-  cause_.clear();
-  if (console.KeysFromUser()) {
+  record.system_text = fault.system_text;
+  record.printer_words = fault.printer_words;
+  if (console_.KeysFromUser()) {
     record.next = NextStep::kAskUser;
-    console.ReportMessage(FaultLogLine(record));
-    return next_.Retry(fault, detail);
+    console_.ReportMessage(FaultLogLine(record));
+    return next_.Handle(fault);
   }
-  const bool retry = next_.Retry(fault, detail);
-  record.next = retry ? NextStep::kRetry : NextStep::kAbandon;
-  console.ReportMessage(FaultLogLine(record));
-  return retry;
+  const FaultAnswer answer = next_.Handle(fault);
+  record.next = answer == FaultAnswer::kRetry ? NextStep::kRetry : NextStep::kAbandon;
+  console_.ReportMessage(FaultLogLine(record));
+  return answer;
 }
 
 }  // namespace zul

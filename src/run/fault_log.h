@@ -2,42 +2,35 @@
 #define ZUL_RUN_FAULT_LOG_H_
 
 #include <string>
-#include <string_view>
 
+#include "console/console.h"
 #include "printer/fault_handler.h"
-#include "printer/page_state.h"
-#include "run/session.h"
+#include "settings/language.h"
 
 namespace zul {
 
-// Tells the operator's log about every printer fault that `next` handles: the message, the
-// printer and where it leads, the system's error text, and what happens next. Where a user at
-// a terminal without cursor control answers, the line comes before the key; otherwise after it.
+// Tells the operator's log, through `console`, about every printer fault that `next` answers:
+// the message in `language`, the printer and where it leads, the system's error text, the
+// printer's own words, and what happens next. Where a user at a terminal without cursor control
+// answers, the line comes before the key; otherwise after it.
 class FaultLogger : public FaultHandler {
  public:
-  FaultLogger(Session& session, FaultHandler& next) : session_(session), next_(next) {}
+  FaultLogger(Console& console, Language language, std::string device, std::string target,
+              FaultHandler& next)
+      : console_(console),
+        language_(language),
+        device_(std::move(device)),
+        target_(std::move(target)),
+        next_(next) {}
 
-  void set_device(std::string device, std::string target) {
-    device_ = std::move(device);
-    target_ = std::move(target);
-  }
-  const std::string& device() const { return device_; }
-  const std::string& target() const { return target_; }
-
-  void ShowPosition(const PageState& position) override;
-  void ShowCause(std::string_view cause) override;
-  bool Retry(Fault fault, std::string_view detail) override;
-
-  // Where the printer stopped at the last fault.
-  const PageState& position() const { return position_; }
+  FaultAnswer Handle(const PrinterFault& fault) override;
 
  private:
-  Session& session_;
-  FaultHandler& next_;
+  Console& console_;
+  Language language_;
   std::string device_;
   std::string target_;
-  std::string cause_;
-  PageState position_;
+  FaultHandler& next_;
 };
 
 }  // namespace zul

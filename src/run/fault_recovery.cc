@@ -28,12 +28,12 @@ std::string FaultMessage(Language language, Fault fault) {
   }
 }
 
-bool PrinterFaultPrompt::Retry(Fault fault, std::string_view detail) {
-  session_.platform.console.Alert();
-  ShowMessageBox(session_.screen, 24, FaultMessage(session_.settings.Language, fault), detail);
-  const int16_t key = WaitKey(session_.platform.console, session_.keys);
-  PopWindow(session_.screen);
-  return key != kEsc;
+FaultAnswer PrinterFaultPrompt::Handle(const PrinterFault& fault) {
+  screen_.console.Alert();
+  ShowMessageBox(screen_, 24, FaultMessage(language_, fault.number), fault.printer_words);
+  const int16_t key = WaitKey(screen_.console, keys_);
+  PopWindow(screen_);
+  return key == kEsc ? FaultAnswer::kAbandon : FaultAnswer::kRetry;
 }
 
 }  // namespace zul

@@ -20,9 +20,9 @@ std::string Counted(int64_t count, const char* one, const char* many) {
 std::string FaultLogLine(const FaultRecord& record) {
   std::string line = DevicePart(record.device, record.target) + record.message;
   std::string causes = record.system_text;
-  if (!record.command_error.empty()) {
+  if (!record.printer_words.empty()) {
     if (!causes.empty()) causes += "; ";
-    causes += record.command_error;
+    causes += record.printer_words;
   }
   if (!causes.empty()) line += " (" + causes + ")";
   switch (record.next) {

@@ -22,7 +22,7 @@ struct FaultRecord {
   std::string device;         // the printer's name: "lpt1:", "lpt5"
   std::string target;         // where that name leads: "/dev/usb/lp0", "|lp -o raw"
   std::string system_text;    // the system's error text behind the fault, or empty
-  std::string command_error;  // the print command's last line of error output, or empty
+  std::string printer_words;  // what the printer said (a print command's last error line), or empty
   NextStep next = NextStep::kRetry;
 };
 

@@ -7,7 +7,7 @@
 #include "popups/key_state.h"
 #include "popups/key_wait.h"
 #include "popups/popup_context.h"
-#include "printer/printer_port.h"
+#include "printer/printer_target.h"
 #include "screen/colour_state.h"
 #include "screen/screen_context.h"
 #include "screen/window_state.h"

@@ -32,14 +32,14 @@ std::string FormatCounters(int16_t page, int16_t line) {
   return text;
 }
 
-StatusWindow::StatusWindow(Session& session) : session_(session) {
-  PushWindow(session_.screen, 23, 34, 25, 48);
-  ApplyAttrCode(session_.screen, "+rn");
-  DrawFrame(session_.screen, 1);
-  MoveCursorInWindow(session_.screen, 0, 2);
-  session_.platform.console.WriteText("  PAG / LIN");
-  ApplyAttrCode(session_.screen, "-");
-  session_.platform.console.Refresh();
+void StatusWindow::Show() {
+  PushWindow(screen_, 23, 34, 25, 48);
+  ApplyAttrCode(screen_, "+rn");
+  DrawFrame(screen_, 1);
+  MoveCursorInWindow(screen_, 0, 2);
+  screen_.console.WriteText("  PAG / LIN");
+  ApplyAttrCode(screen_, "-");
+  screen_.console.Refresh();
 }
 
 void StatusWindow::ShowCounters(const PageState& page) {
@@ -49,7 +49,7 @@ void StatusWindow::ShowCounters(const PageState& page) {
   // Reading the clock costs more than a short printed line; every 32nd line is often enough.
   if (written_ && ++calls_since_clock_ < 32) return;
   calls_since_clock_ = 0;
-  int64_t now = session_.platform.clock.NowMillis();
+  int64_t now = clock_.NowMillis();
   if (!written_ || now - last_write_ >= kFrameMillis) {
     last_write_ = now;
     Write();
@@ -72,15 +72,15 @@ void StatusWindow::Write() {
   written_ = true;
   written_page_ = page_;
   written_line_ = line_;
-  MoveCursorInWindow(session_.screen, 1, 2);
-  session_.platform.console.WriteText(FormatCounters(page_, line_));
-  session_.platform.console.Refresh();
+  MoveCursorInWindow(screen_, 1, 2);
+  screen_.console.WriteText(FormatCounters(page_, line_));
+  screen_.console.Refresh();
 }
 
 void StatusWindow::Remove() {
   Flush();
-  PopWindow(session_.screen);
-  session_.platform.console.Refresh();
+  PopWindow(screen_);
+  screen_.console.Refresh();
 }
 
 }  // namespace zul

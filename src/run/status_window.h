@@ -4,17 +4,20 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/clock.h"
 #include "printer/fault_handler.h"
 #include "printer/page_state.h"
-#include "run/session.h"
+#include "screen/screen_context.h"
 
 namespace zul {
 
 // The small window at the bottom of the screen that shows the page and line being printed.
 class StatusWindow {
  public:
+  // Counters are drawn at most every frame interval on `clock`.
+  StatusWindow(const ScreenContext& screen, Clock& clock) : screen_(screen), clock_(clock) {}
   // Pushes and draws the window with its heading.
-  explicit StatusWindow(Session& session);
+  void Show();
   // Takes new counters. They reach the screen at most every frame interval, since nobody can
   // read faster than the screen is drawn; Flush puts the latest ones on the screen at once.
   void ShowCounters(const PageState& page);
@@ -27,7 +30,8 @@ class StatusWindow {
  private:
   void Write();
 
-  Session& session_;
+  ScreenContext screen_;
+  Clock& clock_;
   bool pending_ = false;
   int16_t page_ = 0;
   int16_t line_ = 0;
@@ -41,19 +45,18 @@ class StatusWindow {
 // The counters as the mask "##### / ###" shows them; wider numbers are written in full.
 std::string FormatCounters(int16_t page, int16_t line);
 
-// Shows where the printer stopped while the user is asked about a printer fault.
+// Shows in `status` where the printer stopped, then lets `next` answer the fault.
 class StatusFaultHandler : public FaultHandler {
  public:
-  explicit StatusFaultHandler(FaultHandler& prompt) : prompt_(prompt) {}
-  void set_status(StatusWindow* status) { status_ = status; }
-  void ShowPosition(const PageState& position) override {
-    if (status_ != nullptr) status_->ShowNow(position);
+  StatusFaultHandler(StatusWindow& status, FaultHandler& next) : status_(status), next_(next) {}
+  FaultAnswer Handle(const PrinterFault& fault) override {
+    status_.ShowNow(fault.position);
+    return next_.Handle(fault);
   }
-  bool Retry(Fault fault, std::string_view detail) override { return prompt_.Retry(fault, detail); }
 
  private:
-  FaultHandler& prompt_;
-  StatusWindow* status_ = nullptr;
+  StatusWindow& status_;
+  FaultHandler& next_;
 };
 
 }  // namespace zul

@@ -24,6 +24,7 @@ Fault MemoryPrinterPort::Write(std::string_view bytes, size_t* taken) {
     job.append(bytes.substr(0, *taken));
     if (failure.ends_job) job_open_ = false;
     cause_ = printer_.cause_;
+    detail_ = failure.detail;
     return failure.fault;
   }
   job.append(bytes);
@@ -33,12 +34,13 @@ Fault MemoryPrinterPort::Write(std::string_view bytes, size_t* taken) {
 
 Fault MemoryPrinterPort::Close() {
   if (!job_open_) return Fault::kNone;
-  job_open_ = false;
   MemoryPrinter::CloseFailure& failure = printer_.close_failure_;
   if (printer_.closes_++ < failure.times) {
+    job_open_ = failure.job_lives;
     detail_ = failure.detail;
     return failure.fault;
   }
+  job_open_ = false;
   printer_.jobs_.back().delivered = true;
   return Fault::kNone;
 }

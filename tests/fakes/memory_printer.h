@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "printer/printer_port.h"
+#include "printer/printer_target.h"
 
 namespace zul {
 
@@ -27,15 +28,18 @@ class MemoryPrinter {
     size_t bytes_taken = 0;
     int times = 1;
     bool ends_job = false;
+    std::string detail = {};  // what the printer says about the failure
   };
-  // The first `times` closes fail with `fault`, reporting `detail`.
+  // The first `times` closes fail with `fault`, reporting `detail`. `job_lives`: the job is still
+  // alive after it (a scheduler still holds it), so that a later close confirms it.
   struct CloseFailure {
     Fault fault = Fault::kNone;
     int times = 0;
     std::string detail;
+    bool job_lives = false;
   };
 
-  void FailWrite(Failure failure) { failure_ = failure; }
+  void FailWrite(Failure failure) { failure_ = std::move(failure); }
   void FailClose(CloseFailure failure) { close_failure_ = std::move(failure); }
   // The system's error text that failed writes give.
   void SetFaultCause(std::string cause) { cause_ = std::move(cause); }
@@ -78,19 +82,19 @@ class MemoryPrinterPort : public PrinterPort {
 // Hands out ports on one MemoryPrinter, and remembers the target asked for.
 class MemoryPrinterDevices : public PrinterDevices {
  public:
-  std::unique_ptr<PrinterPort> Open(const DeviceTarget& target) override {
+  std::unique_ptr<PrinterPort> Open(const PrinterTarget& target, const PortContext&) override {
     opened_ = target;
     return std::make_unique<MemoryPrinterPort>(printer_);
   }
   MemoryPrinter& printer() { return printer_; }
-  void FailWrite(MemoryPrinter::Failure failure) { printer_.FailWrite(failure); }
+  void FailWrite(MemoryPrinter::Failure failure) { printer_.FailWrite(std::move(failure)); }
   void SetFaultCause(std::string cause) { printer_.SetFaultCause(std::move(cause)); }
   std::string output() const { return printer_.output(); }
-  const DeviceTarget& opened() const { return opened_; }
+  const PrinterTarget& opened() const { return opened_; }
 
  private:
   MemoryPrinter printer_;
-  DeviceTarget opened_;
+  PrinterTarget opened_;
 };
 
 }  // namespace zul

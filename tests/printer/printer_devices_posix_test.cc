@@ -17,13 +17,15 @@
 #include <thread>
 #include <vector>
 
+#include "fakes/memory_file_system.h"
 #include "platform/fault.h"
+#include "printer/command_port_posix.h"
+#include "printer/path_port_posix.h"
+#include "printer/socket_port_posix.h"
 #include "support/temp_dir.h"
 
 namespace zul {
 namespace {
-
-using Kind = DeviceTarget::Kind;
 
 TEST(SplitCommandWords, SplitsAtBlanksAndGroupsQuotes) {
   struct Case {
@@ -69,33 +71,28 @@ class PosixPrinterDevicesTest : public ::testing::Test {
  protected:
   void SetUp() override { ::signal(SIGPIPE, SIG_IGN); }
 
-  std::unique_ptr<PrinterPort> OpenPath(const std::string& path) {
-    DeviceTarget target;
-    target.kind = Kind::kPath;
-    target.path = path;
-    target.timeout_seconds = 1;
-    return devices_.Open(target);
+  std::unique_ptr<PrinterPort> Open(const TargetKind& kind, std::string address,
+                                    int timeout_seconds = 1, WaitWatch* watch = nullptr) {
+    PrinterTarget target;
+    target.kind = &kind;
+    target.address = std::move(address);
+    target.timeout_seconds = timeout_seconds;
+    return devices_.Open(target, {clock_, devices_, files_, no_folder_, '1', watch});
   }
+  std::unique_ptr<PrinterPort> OpenPath(const std::string& path) { return Open(kPathTarget, path); }
   std::unique_ptr<PrinterPort> OpenCommand(const std::string& line) {
-    DeviceTarget target;
-    target.kind = Kind::kCommand;
-    target.path = line;
-    target.timeout_seconds = 1;
-    return devices_.Open(target);
+    return Open(kCommandTarget, line);
   }
   std::unique_ptr<PrinterPort> OpenSocket(const std::string& host, const std::string& port,
                                           int timeout_seconds = 1) {
-    DeviceTarget target;
-    target.kind = Kind::kSocket;
-    target.host = host;
-    target.port = port;
-    target.timeout_seconds = timeout_seconds;
-    return devices_.Open(target);
+    return Open(kSocketTarget, host + ":" + port, timeout_seconds);
   }
 
   testing::TempDir temp_;
   SteadyClock clock_;
-  PosixPrinterDevices devices_{clock_};
+  PosixPrinterDevices devices_;
+  MemoryFileSystem files_;
+  const std::string no_folder_;
 };
 
 TEST_F(PosixPrinterDevicesTest, FileIsEmptiedAndGetsTheBytesUnchanged) {
@@ -301,13 +298,8 @@ class CountingWatch : public WaitWatch {
 };
 
 TEST_F(PosixPrinterDevicesTest, EscEndsAWaitForACommandAtOnce) {
-  DeviceTarget target;
-  target.kind = Kind::kCommand;
-  target.path = "sleep 30";
-  target.timeout_seconds = 30;
-  auto port = devices_.Open(target);
   CountingWatch watch(2);
-  port->SetWaitWatch(&watch);
+  auto port = Open(kCommandTarget, "sleep 30", 30, &watch);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(WriteTo(*port, std::string(1 << 20, 'x')).fault, Fault::kAbandoned);
   port->Abort();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fakes/memory_file_system.h"
 #include "printer/printer_devices_posix.h"
 #include "render/view_command.h"
 #include "support/temp_dir.h"
@@ -82,15 +83,17 @@ std::string SampleStream() {
   return s;
 }
 
-Fault Render(const std::string& out, DeviceTarget::Kind format) {
+Fault Render(const std::string& out, PageFormat format) {
   ViewOptions options;
   options.listing = "sample";
   options.output = out;
   options.format = format;
   std::istringstream listing(SampleStream());
   SteadyClock clock;
-  PosixPrinterDevices files(clock);
-  return RenderListing(listing, DotMatrix(), options, files);
+  PosixPrinterDevices devices;
+  MemoryFileSystem files;
+  const std::string no_folder;
+  return RenderListing(listing, DotMatrix(), options, {clock, devices, files, no_folder});
 }
 
 // How many pixels differ by more than `tolerance` in a channel; -1 when the sizes differ or a
@@ -130,7 +133,7 @@ long DifferingPixels(const std::string& a, const std::string& b, int tolerance) 
 
 TEST(RenderOutput, PngPageMatchesTheReviewedImage) {
   TempDir dir;
-  ASSERT_EQ(Render(dir.path() + "sample.png", DeviceTarget::Kind::kPng), Fault::kNone);
+  ASSERT_EQ(Render(dir.path() + "sample.png", PageFormat::kPng), Fault::kNone);
   EXPECT_TRUE(dir.Exists("sample-2.png"));
   EXPECT_FALSE(dir.Exists("sample-3.png"));
   if (std::getenv("ZUL_UPDATE_GOLDEN")) {
@@ -176,7 +179,7 @@ std::vector<Word> PdfWords(const std::string& pdf) {
 
 TEST(RenderOutput, PdfTextIsFoundOnItsPageAndLine) {
   TempDir dir;
-  ASSERT_EQ(Render(dir.path() + "sample.pdf", DeviceTarget::Kind::kPdf), Fault::kNone);
+  ASSERT_EQ(Render(dir.path() + "sample.pdf", PageFormat::kPdf), Fault::kNone);
   const std::vector<Word> words = PdfWords(dir.path() + "sample.pdf");
   ASSERT_FALSE(words.empty()) << "pdftotext found no text";
   struct Expected {

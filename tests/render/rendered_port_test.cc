@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "fakes/manual_clock.h"
 #include "fakes/memory_file_system.h"
 #include "platform/fault.h"
+#include "printer/path_port_posix.h"
 
 namespace zul {
 namespace {
@@ -41,15 +43,22 @@ class FakeFiles : public PrinterDevices {
     bool opened_ = false;
   };
 
-  std::unique_ptr<PrinterPort> Open(const DeviceTarget& target) override {
-    EXPECT_EQ(target.kind, DeviceTarget::Kind::kPath);
-    return std::make_unique<Port>(*this, target.path);
+  std::unique_ptr<PrinterPort> Open(const PrinterTarget& target, const PortContext&) override {
+    EXPECT_EQ(target.kind, &kPathTarget);
+    return std::make_unique<Port>(*this, target.address);
   }
+  // The context of a port whose files are these.
+  PortContext context() { return {clock_, *this, files_, no_folder_}; }
 
   std::map<std::string, std::string> contents;
   int failures = 0;
   Fault fault = Fault::kNone;
   bool job_survives = true;
+
+ private:
+  ManualClock clock_;
+  MemoryFileSystem files_;
+  const std::string no_folder_;
 };
 
 // Writes "[text]" for every drawing and "|" for a page end; "%end" at the finish.
@@ -65,10 +74,9 @@ class FakeCanvas : public PageCanvas {
   std::string output_;
 };
 
-DeviceTarget Target(DeviceTarget::Kind kind, const std::string& path) {
-  DeviceTarget target;
-  target.kind = kind;
-  target.path = path;
+PrinterTarget Target(const std::string& path) {
+  PrinterTarget target;
+  target.address = path;
   return target;
 }
 
@@ -81,8 +89,8 @@ Fault WriteAll(PrinterPort& port, std::string_view bytes) {
 
 TEST(RenderedPrinterPort, WritesThePdfAsPagesEnd) {
   FakeFiles files;
-  RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPdf, "/out/l.pdf"), PrinterProfile(),
-                           [] { return std::make_unique<FakeCanvas>(); });
+  RenderedPrinterPort port(files.context(), Target("/out/l.pdf"), PageFormat::kPdf,
+                           PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
   EXPECT_EQ(WriteAll(port, "one\r\n\ftw"), Fault::kNone);
   EXPECT_EQ(files.contents["/out/l.pdf"], "[one]|");
   EXPECT_EQ(WriteAll(port, "o\r\n"), Fault::kNone);
@@ -96,8 +104,8 @@ TEST(RenderedPrinterPort, WritesThePdfAsPagesEnd) {
 
 TEST(RenderedPrinterPort, APdfThatBreaksOffLosesTheJob) {
   FakeFiles files;
-  RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPdf, "/out/l.pdf"), PrinterProfile(),
-                           [] { return std::make_unique<FakeCanvas>(); });
+  RenderedPrinterPort port(files.context(), Target("/out/l.pdf"), PageFormat::kPdf,
+                           PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
   EXPECT_EQ(WriteAll(port, "a\f"), Fault::kNone);
   files.failures = 1;
   files.fault = Fault::kMediaFault;
@@ -114,8 +122,8 @@ TEST(RenderedPrinterPort, APdfThatBreaksOffLosesTheJob) {
 
 TEST(RenderedPrinterPort, AFileFaultTakesNothingAndTheRetryGoesOn) {
   FakeFiles files;
-  RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPdf, "/none/l.pdf"), PrinterProfile(),
-                           [] { return std::make_unique<FakeCanvas>(); });
+  RenderedPrinterPort port(files.context(), Target("/none/l.pdf"), PageFormat::kPdf,
+                           PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
   // The folder is missing at the first write: nothing is read from the stream.
   files.failures = 1;
   files.fault = Fault::kPathNotFound;
@@ -134,7 +142,7 @@ TEST(RenderedPrinterPort, AFileFaultTakesNothingAndTheRetryGoesOn) {
 
 TEST(RenderedPrinterPort, WritesOnePngPerPageAndRewritesAFailedOne) {
   FakeFiles files;
-  RenderedPrinterPort port(files, Target(DeviceTarget::Kind::kPng, "/out/list.png"),
+  RenderedPrinterPort port(files.context(), Target("/out/list.png"), PageFormat::kPng,
                            PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
   EXPECT_EQ(WriteAll(port, "p1\fp2\f"), Fault::kNone);
   files.failures = 2;

@@ -8,7 +8,7 @@
 namespace zul {
 namespace {
 
-using Kind = DeviceTarget::Kind;
+using Kind = PageFormat;
 
 TEST(ParseViewArguments, ReadsTheCommandLine) {
   struct Case {

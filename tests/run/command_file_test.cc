@@ -157,7 +157,7 @@ TEST_F(CommandFileTest, NoLineIsHandledAfterAnAbandonFoundAtAPageEnd) {
 TEST_F(CommandFileTest, MissingCommandFileStillOpensAndClosesTheDevice) {
   Run();
   EXPECT_EQ(t_.printers.output(), "");
-  EXPECT_EQ(t_.printers.opened().path, "/dev/lp0");
+  EXPECT_EQ(t_.printers.opened().address, "/dev/lp0");
   EXPECT_TRUE(t_.console.rows().empty());
 }
 

@@ -57,9 +57,9 @@ TEST(PrinterFaultPrompt, RetriesOnAnyKeyButEsc) {
     PromptSetting setting;
     const std::vector<Cell> before = setting.Cells();
     setting.console.QueueInput({c.key, c.held});
-    PrinterFaultPrompt prompt(setting.session);
+    PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys, Language::kCatalan);
 
-    EXPECT_EQ(prompt.Retry(Fault::kOutOfPaper, ""), c.retry);
+    EXPECT_EQ(prompt.Handle({.number = Fault::kOutOfPaper}) == FaultAnswer::kRetry, c.retry);
     EXPECT_EQ(setting.console.alerts(), 1);
     EXPECT_EQ(setting.Cells(), before);
     EXPECT_EQ(setting.console.CursorRow(), 3);
@@ -72,8 +72,8 @@ TEST(PrinterFaultPrompt, RetriesOnAMouseRelease) {
   PromptSetting setting;
   setting.console.SetMousePresent(true);
   setting.console.QueueInput({"\xff\xff\x08\x01", {}, 5, 10});
-  PrinterFaultPrompt prompt(setting.session);
-  EXPECT_TRUE(prompt.Retry(Fault::kNoAnswer, ""));
+  PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys, Language::kCatalan);
+  EXPECT_EQ(prompt.Handle({.number = Fault::kNoAnswer}), FaultAnswer::kRetry);
   EXPECT_FALSE(setting.console.mouse_reporting());
 }
 
@@ -110,13 +110,13 @@ TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.language + " " + std::to_string(FaultNumber(c.fault)));
     PromptSetting setting;
-    setting.session.settings.Language = LanguageOfCode(c.language);
     const std::string row_20 = setting.console.screen().RowText(20);
     const std::string row_22 = setting.console.screen().RowText(22);
     const std::string row_24 = setting.console.screen().RowText(24);
     setting.console.QueueKeys("x");
-    PrinterFaultPrompt prompt(setting.session);
-    EXPECT_TRUE(prompt.Retry(c.fault, ""));
+    PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys,
+                              LanguageOfCode(c.language));
+    EXPECT_EQ(prompt.Handle({.number = c.fault}), FaultAnswer::kRetry);
 
     const std::vector<std::string>& shown = setting.console.rows();
     ASSERT_EQ(shown.size(), 25u);
@@ -137,8 +137,11 @@ TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
 TEST(PrinterFaultPrompt, ShowsThePrintersOwnWordsUnderTheMessage) {
   PromptSetting setting;
   setting.console.QueueKeys("x");
-  PrinterFaultPrompt prompt(setting.session);
-  EXPECT_TRUE(prompt.Retry(Fault::kDeviceIo, "lp: Destination \"office\" is not accepting jobs."));
+  PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys, Language::kCatalan);
+  PrinterFault fault;
+  fault.number = Fault::kDeviceIo;
+  fault.printer_words = "lp: Destination \"office\" is not accepting jobs.";
+  EXPECT_EQ(prompt.Handle(fault), FaultAnswer::kRetry);
   const std::vector<std::string>& shown = setting.console.rows();
   ASSERT_EQ(shown.size(), 25u);
   // Two lines of text, the longer 54 characters: rows 21 to 24, columns 12 to 69.

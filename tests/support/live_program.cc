@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,8 +25,13 @@ LiveProgram::LiveProgram(const Options& options) {
   envp.push_back(nullptr);
   int keys[2];
   if (::pipe2(keys, O_CLOEXEC) != 0) return;
+  const pid_t test = ::getpid();
   pid_ = ::fork();
   if (pid_ == 0) {
+    if (options.ends_with_test &&
+        (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != test)) {
+      ::_exit(127);
+    }
     int err = ::open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int out = ::open("/dev/null", O_WRONLY);
     if (err < 0 || out < 0 || ::dup2(keys[0], 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)

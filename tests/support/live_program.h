@@ -22,6 +22,9 @@ class LiveProgram {
     std::string working_dir;
     std::string stderr_path = "/dev/null";
     long file_size_limit = -1;  // bytes, for RLIMIT_FSIZE; -1: none
+    // SIGTERM reaches the program when the test process ends, also by a crash: for servers the
+    // test starts, which must never outlive it.
+    bool ends_with_test = false;
   };
   struct Ending {
     bool exited = false;

@@ -512,25 +512,25 @@ TEST(TerminalConsoleStart, DoesNotWaitForReplies) {
     }
     _exit(0);
   }
-  close(slave);
-  // Generous: an open takes milliseconds, a waiting one never ends.
+  // The slave stays open here too, so that the child's exit never hangs the terminal up and
+  // takes the queries it wrote with it.
+  const std::string queries = "\x1b[?u\x1b[6n\x1b[c";
   int status = -1;
+  bool exited = false;
   std::string written;
-  for (int tries = 0; tries < 2000 && waitpid(child, &status, WNOHANG) != child; ++tries) {
+  // Generous: an open takes milliseconds, a waiting one never ends.
+  for (int tries = 0; tries < 2000 && !(exited && written.find(queries) != std::string::npos);
+       ++tries) {
+    if (!exited) exited = waitpid(child, &status, WNOHANG) == child;
     pollfd request{master, POLLIN, 0};
     if (poll(&request, 1, 10) > 0) {
       char buffer[256];
       const ssize_t got = read(master, buffer, sizeof buffer);
-      if (got > 0) {
-        written.append(buffer, static_cast<size_t>(got));
-      } else {
-        // The child let go of the terminal: it is on its way out, only not reaped yet.
-        waitpid(child, &status, 0);
-        break;
-      }
+      if (got > 0) written.append(buffer, static_cast<size_t>(got));
     }
   }
-  if (!WIFEXITED(status)) {
+  close(slave);
+  if (!exited) {
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
     close(master);
@@ -538,7 +538,7 @@ TEST(TerminalConsoleStart, DoesNotWaitForReplies) {
   }
   close(master);
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(written.find("\x1b[?u\x1b[6n\x1b[c"), std::string::npos) << written;
+  EXPECT_NE(written.find(queries), std::string::npos) << written;
 }
 
 }  // namespace

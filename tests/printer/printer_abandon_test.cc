@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/fault.h"
-#include "run/printer_output.h"
-#include "run/printer_output_env.h"
+#include "printer/printer_output.h"
+#include "printer/printer_output_env.h"
 
 namespace zul {
 namespace {
@@ -40,7 +40,7 @@ class LimitedPort : public PrinterPort {
 class LimitedDevices : public PrinterDevices {
  public:
   explicit LimitedDevices(size_t limit) : limit_(limit) {}
-  std::unique_ptr<PrinterPort> Open(const DeviceTarget&) override {
+  std::unique_ptr<PrinterPort> Open(const PrinterTarget&, const PortContext&) override {
     return std::make_unique<LimitedPort>(&output, limit_);
   }
   std::string output;
@@ -52,10 +52,10 @@ class LimitedDevices : public PrinterDevices {
 // Abandons at the first fault, keeping where the printer stopped.
 class PositionKeeper : public FaultHandler {
  public:
-  void ShowPosition(const PageState& position) override { positions.push_back(position); }
-  bool Retry(Fault, std::string_view) override {
+  FaultAnswer Handle(const PrinterFault& fault) override {
+    positions.push_back(fault.position);
     ++faults;
-    return false;
+    return FaultAnswer::kAbandon;
   }
   std::vector<PageState> positions;
   int faults = 0;
@@ -75,10 +75,8 @@ Outcome Print(const std::vector<Step>& listing, size_t limit, bool line_by_line)
   PrinterOutputEnv env;
   env.files.AddFile(kProfilePath, kReadableProfile);
   LimitedDevices devices(limit);
-  Session session(Platform{env.env, env.files, env.processes, env.clock, env.console}, devices);
-  session.settings = env.session.settings;
   PositionKeeper faults;
-  PrinterOutput output(session, faults);
+  PrinterOutput output(env.context(&devices), faults);
   output.OpenOutputDevice("1");
   for (const Step& step : listing) {
     step(output);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/fault.h"
-#include "run/printer_output.h"
-#include "run/printer_output_env.h"
+#include "printer/printer_output.h"
+#include "printer/printer_output_env.h"
 
 namespace zul {
 namespace {
@@ -44,7 +44,7 @@ Outcome PrintWithFailure(const std::function<void(PrinterOutput&)>& script,
   env.files.AddFile(kProfilePath, kReadableProfile);
   env.printers.FailWrite(failure);
   ScriptedFaultHandler faults(std::move(answers));
-  PrinterOutput output(env.session, faults);
+  PrinterOutput output(env.context(), faults);
   output.OpenOutputDevice("1");
   script(output);
   output.FinishOutput();
@@ -144,7 +144,7 @@ TEST(PrinterFaults, JobThatEndedNeedsTheListingAgain) {
   env.files.AddFile(kProfilePath, kReadableProfile);
   env.printers.FailWrite({1, Fault::kDeviceIo, 7, 1, true});
   ScriptedFaultHandler faults({true});
-  PrinterOutput output(env.session, faults);
+  PrinterOutput output(env.context(), faults);
   output.OpenOutputDevice("1");
   TwoLines(output);
   output.FinishOutput();
@@ -181,7 +181,7 @@ TEST(PrinterFaults, DeliveryIsConfirmedAtTheClose) {
     PrinterOutputEnv env;
     env.printers.printer().FailClose({Fault::kDeviceIo, 1, "lp: no such queue"});
     ScriptedFaultHandler faults(c.answers);
-    PrinterOutput output(env.session, faults);
+    PrinterOutput output(env.context(), faults);
     output.OpenOutputDevice("0");
     output.PrintText(1, "x", 1);
     output.FinishOutput();
@@ -193,25 +193,100 @@ TEST(PrinterFaults, DeliveryIsConfirmedAtTheClose) {
   }
 }
 
-// Where the printer stopped, as the status window shows it at the prompt.
-class PositionRecorder : public ScriptedFaultHandler {
- public:
-  void ShowPosition(const PageState& position) override { positions.push_back(position); }
-  std::vector<PageState> positions;
-};
-
-TEST(PrinterFaults, ShowsTheLineWhereThePrinterStopped) {
-  PrinterOutputEnv env;
-  // "a\r\n" "b\r\n" "c\r\n": the fault takes 4 bytes, so it stops in the second line.
-  env.printers.FailWrite({1, Fault::kOutOfPaper, 4, 1});
-  PositionRecorder faults;
-  PrinterOutput output(env.session, faults);
-  output.OpenOutputDevice("0");
-  output.StartPage(66);
-  for (const char* text : {"a", "b", "c"}) output.PrintText(1, text, 1);
-  output.FinishOutput();
-  EXPECT_EQ(faults.positions, (std::vector<PageState>{{1, 1, 66, 1}}));
-  EXPECT_EQ(env.printers.output(), "a\r\nb");
+// Everything about a fault arrives in the one call that answers it: where the printer stopped
+// (as the status window shows it at the prompt), the system's text, the printer's own words, and
+// whether a retry needs a new job.
+TEST(PrinterFaults, EachFaultIsToldWholeInOneCall) {
+  struct Case {
+    std::string name;
+    MemoryPrinter::Failure write;
+    MemoryPrinter::CloseFailure close;
+    bool retry;
+    std::vector<PrinterFault> told;
+    std::vector<std::string> jobs;
+    bool abandoned;
+    bool restart;
+  };
+  // "a\r\n" "b\r\n" "c\r\n" then the form feed: a write that takes 4 bytes stops in the second
+  // line.
+  const PageState second_line = {1, 1, 66, 1};
+  const MemoryPrinter::Failure kOutOfPaper = {1, Fault::kOutOfPaper, 4, 1, false, "tray 2 empty"};
+  MemoryPrinter::Failure job_ended = kOutOfPaper;
+  job_ended.ends_job = true;
+  const Case kCases[] = {
+      {"retried",
+       kOutOfPaper,
+       {},
+       true,
+       {{Fault::kOutOfPaper, "No space left on device", "tray 2 empty", false, second_line}},
+       {"a\r\nb\r\nc\r\n\f"},
+       false,
+       false},
+      {"abandoned",
+       kOutOfPaper,
+       {},
+       false,
+       {{Fault::kOutOfPaper, "No space left on device", "tray 2 empty", false, second_line}},
+       {"a\r\nb"},
+       true,
+       false},
+      {"retried on a job that ended",
+       job_ended,
+       {},
+       true,
+       {{Fault::kOutOfPaper, "No space left on device", "tray 2 empty", true, second_line}},
+       {"a\r\nb"},
+       false,
+       true},
+      {"retried at the close",
+       {},
+       {Fault::kDeviceIo, 1, "lp: no such queue"},
+       true,
+       {{Fault::kDeviceIo, "", "lp: no such queue", true, {1, 3, 66, 0}}},
+       {"a\r\nb\r\nc\r\n\f"},
+       false,
+       true},
+      // A job that a scheduler still holds is confirmed by a second close, not sent again.
+      {"retried at the close of a job still alive",
+       {},
+       {Fault::kOutOfPaper, 1, "media-empty", true},
+       true,
+       {{Fault::kOutOfPaper, "", "media-empty", false, {1, 3, 66, 0}}},
+       {"a\r\nb\r\nc\r\n\f"},
+       false,
+       false},
+      // Esc while the port waits asks nobody, and still tells where the printer stopped.
+      {"Esc while the port waits",
+       {1, Fault::kAbandoned, 4, 1},
+       {},
+       true,
+       {},
+       {"a\r\nb"},
+       true,
+       false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    PrinterOutputEnv env;
+    env.printers.FailWrite(c.write);
+    env.printers.printer().FailClose(c.close);
+    env.printers.SetFaultCause("No space left on device");
+    ScriptedFaultHandler faults({c.retry});
+    PrinterOutput output(env.context(), faults);
+    output.OpenOutputDevice("0");
+    output.StartPage(66);
+    for (const char* text : {"a", "b", "c"}) output.PrintText(1, text, 1);
+    output.FinishOutput();
+    EXPECT_EQ(faults.told(), c.told);
+    std::vector<std::string> jobs;
+    for (const MemoryPrinter::Job& job : env.printers.printer().jobs()) jobs.push_back(job.bytes);
+    EXPECT_EQ(jobs, c.jobs);
+    EXPECT_EQ(output.AbandonRequested(), c.abandoned);
+    EXPECT_EQ(output.RestartNeeded(), c.restart);
+    if (c.abandoned) {
+      EXPECT_EQ(output.StoppedAt(), second_line);
+    }
+  }
 }
 
 TEST(PrinterFaults, AbandonIsSeenAfterTheLineThatSendsTheOutput) {
@@ -219,7 +294,7 @@ TEST(PrinterFaults, AbandonIsSeenAfterTheLineThatSendsTheOutput) {
   env.files.AddFile(kProfilePath, kReadableProfile);
   env.printers.FailWrite({1, Fault::kOutOfPaper, 0, 1});
   ScriptedFaultHandler faults;
-  PrinterOutput output(env.session, faults);
+  PrinterOutput output(env.context(), faults);
   output.OpenOutputDevice("1");
   output.PrintText(1, "a", 1);
   env.clock.Advance(100);
@@ -238,7 +313,7 @@ TEST(PrinterFaults, AbandonIsSeenAfterTheLineThatSendsTheOutput) {
 TEST(PrinterFaults, ProgressShowsAfterAHundredMilliseconds) {
   PrinterOutputEnv env;
   RetryingFaultHandler faults;
-  PrinterOutput output(env.session, faults);
+  PrinterOutput output(env.context(), faults);
   output.OpenOutputDevice("1");
   auto print_lines = [&output](int count) {
     for (int i = 0; i < count; ++i) output.PrintText(1, "a", 1);
@@ -261,7 +336,7 @@ TEST(PrinterFaults, ProgressShowsAfterAHundredMilliseconds) {
 TEST(PrinterFaults, DeviceNeverOpenedFailsAsNotOpen) {
   PrinterOutputEnv env;
   ScriptedFaultHandler faults({true});
-  PrinterOutput output(env.session, faults);
+  PrinterOutput output(env.context(), faults);
   output.PrintText(1, "x", 1);
   output.FinishOutput();
   // One retry, then the abandon.
@@ -290,7 +365,7 @@ class SizeRecordingPort : public PrinterPort {
 
 class SizeRecordingDevices : public PrinterDevices {
  public:
-  std::unique_ptr<PrinterPort> Open(const DeviceTarget&) override {
+  std::unique_ptr<PrinterPort> Open(const PrinterTarget&, const PortContext&) override {
     return std::make_unique<SizeRecordingPort>(&output, &sizes);
   }
   std::string output;
@@ -300,9 +375,8 @@ class SizeRecordingDevices : public PrinterDevices {
 TEST(PrinterFaults, WritesAtMost64KiB) {
   PrinterOutputEnv env;
   SizeRecordingDevices devices;
-  Session session(Platform{env.env, env.files, env.processes, env.clock, env.console}, devices);
   RetryingFaultHandler faults;
-  PrinterOutput output(session, faults);
+  PrinterOutput output(env.context(&devices), faults);
   output.OpenOutputDevice("0");
   // A printed line is cut at 64 KiB; its line ends take it past one write.
   output.PrintText(1, std::string(65000, 'x'), 300);

@@ -1,11 +1,11 @@
-#include "run/printer_output.h"
+#include "printer/printer_output.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "run/printer_output_env.h"
+#include "printer/printer_output_env.h"
 
 namespace zul {
 namespace {
@@ -28,7 +28,7 @@ std::string Print(const std::function<void(PrinterOutput&)>& script,
   PrinterOutputEnv env;
   env.files.AddFile(kProfilePath, kReadableProfile);
   ScriptedFaultHandler faults;
-  PrinterOutput output(env.session, faults);
+  PrinterOutput output(env.context(), faults);
   output.OpenOutputDevice(setting);
   script(output);
   output.FinishOutput();
@@ -265,7 +265,7 @@ TEST(PrinterOutput, EndsPages) {
 TEST(PrinterOutput, CountsPagesAndLines) {
   PrinterOutputEnv env;
   ScriptedFaultHandler faults;
-  PrinterOutput output(env.session, faults);
+  PrinterOutput output(env.context(), faults);
   output.OpenOutputDevice("1");
   EXPECT_EQ(output.page_state(), (PageState{0, 0, 0, 0}));
   output.PrintText(4, "abc", 0);
@@ -306,7 +306,7 @@ TEST(PrinterOutput, ReadsTheProfileOfTheDeviceCode) {
     PrinterOutputEnv env;
     if (c.file_present) env.files.AddFile(kProfilePath, two_blocks);
     ScriptedFaultHandler faults;
-    PrinterOutput output(env.session, faults);
+    PrinterOutput output(env.context(), faults);
     output.OpenOutputDevice(c.setting);
     output.AttrCommand("B");
     output.PrintText(1, "x", 1);
@@ -322,10 +322,10 @@ TEST(PrinterOutput, ReadsTheProfileOfTheDeviceCode) {
 TEST(PrinterOutput, OpensAndClosesTheDevice) {
   PrinterOutputEnv env;
   ScriptedFaultHandler faults;
-  PrinterOutput output(env.session, faults);
+  PrinterOutput output(env.context(), faults);
   output.OpenOutputDevice("1");
-  EXPECT_EQ(output.device_code(), '1');
-  EXPECT_EQ(env.printers.opened().path, "/dev/lp0");
+  EXPECT_EQ(output.device().code, '1');
+  EXPECT_EQ(env.printers.opened().address, "/dev/lp0");
   output.FinishOutput();
   EXPECT_EQ(env.printers.output(), "");
 }

@@ -1,19 +1,34 @@
-#ifndef ZUL_RUN_PRINTER_OUTPUT_H_
-#define ZUL_RUN_PRINTER_OUTPUT_H_
+#ifndef ZUL_PRINTER_PRINTER_OUTPUT_H_
+#define ZUL_PRINTER_PRINTER_OUTPUT_H_
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/wait_watch.h"
+#include "printer/device_map.h"
 #include "printer/fault_handler.h"
 #include "printer/line_translation.h"
 #include "printer/mode_markers.h"
+#include "printer/output_device.h"
 #include "printer/page_state.h"
 #include "printer/printed_line.h"
 #include "printer/printer_stream.h"
-#include "run/session.h"
+#include "printer/printer_target.h"
 
 namespace zul {
+
+// What the printer output works on. References only: the caller keeps them alive.
+struct PrinterContext {
+  FileSystem& files;                // the printer and print profiles
+  PrinterDevices& devices;          // opens the port of the output device
+  Clock& clock;                     // when waiting output is due
+  const std::string& terminal_dir;  // where those files are
+  TargetKinds kinds;                // the kinds of printer target, for the device section
+  WaitWatch* watch = nullptr;       // ends a wait for the printer when the user abandons
+};
 
 // The printer side of one print run: the printed line being assembled, the printer modes, the
 // page counters and the output device. Output is buffered; every printer fault goes to
@@ -27,11 +42,12 @@ namespace zul {
 // later text with 64 K blanks.
 class PrinterOutput {
  public:
-  // `watch` (may be null) ends a wait for the printer when the user abandons.
-  PrinterOutput(Session& session, FaultHandler& faults, WaitWatch* watch = nullptr);
+  PrinterOutput(const PrinterContext& context, FaultHandler& faults);
 
-  // Chooses the device code from the first character of the output setting and opens the
-  // printer device it names. Opening faults are left to the port's writes to report.
+  // Opens the printer device of `device`. Opening faults are left to the port's writes to
+  // report.
+  void OpenOutputDevice(const OutputDevice& device);
+  // Chooses the device from the output setting (see ChooseOutputDevice) and opens it.
   void OpenOutputDevice(std::string_view setting);
 
   // Places `text` at `column` (from 1, never left of what is already placed) on the printed
@@ -56,16 +72,16 @@ class PrinterOutput {
   void SendWaitingOutput();
 
   const PageState& page_state() const { return page_; }
-  // The printer's name ("lpt1:") and where it leads, once the device is open.
-  const std::string& device_name() const { return device_name_; }
-  const DeviceTarget& device_target() const { return device_target_; }
+  // The printer's code, name ("lpt1:") and where it leads, once the device is open.
+  const OutputDevice& device() const { return device_; }
   // Pages begun and line ends sent with printed lines; after an abandon they may count lines
   // that never reached the printer.
   int64_t pages_sent() const { return pages_sent_; }
   int64_t lines_sent() const { return lines_sent_; }
-  char device_code() const { return device_code_; }
   bool AbandonRequested() const { return stream_.abandoned(); }
   void ClearAbandonRequested() { stream_.ClearAbandoned(); }
+  // Where the printer stopped when the user abandoned.
+  const PageState& StoppedAt() const { return stream_.stopped_at(); }
   bool RestartNeeded() const { return stream_.restart_needed(); }
   // Changes whenever waiting output was sent: faults and new counters can show only then.
   uint64_t sendings() const { return stream_.sendings(); }
@@ -81,12 +97,9 @@ class PrinterOutput {
   void SendLine(int16_t count);
   void Settle() { stream_.FlushIfDue(); }
 
-  Session& session_;
+  PrinterContext context_;
   PrinterStream stream_;
-  WaitWatch* watch_;
-  char device_code_ = ' ';
-  std::string device_name_;
-  DeviceTarget device_target_;
+  OutputDevice device_;
   int64_t pages_sent_ = 0;
   int64_t lines_sent_ = 0;
   PageState page_;
@@ -101,4 +114,4 @@ class PrinterOutput {
 
 }  // namespace zul
 
-#endif  // ZUL_RUN_PRINTER_OUTPUT_H_
+#endif  // ZUL_PRINTER_PRINTER_OUTPUT_H_

@@ -1,12 +1,9 @@
-#include "run/printer_output.h"
+#include "printer/printer_output.h"
 
 #include <algorithm>
 
-#include "printer/device_map.h"
 #include "printer/line_text.h"
-#include "printer/output_device.h"
 #include "printer/printer_profile.h"
-#include "render/rendered_port.h"
 #include "settings/session_files.h"
 
 namespace zul {
@@ -24,18 +21,21 @@ int16_t AddColumns(int16_t a, int64_t b) {
 
 }  // namespace
 
-PrinterOutput::PrinterOutput(Session& session, FaultHandler& faults, WaitWatch* watch)
-    : session_(session), stream_(session.platform.clock, faults), watch_(watch) {}
+PrinterOutput::PrinterOutput(const PrinterContext& context, FaultHandler& faults)
+    : context_(context), stream_(context.clock, faults) {}
+
+void PrinterOutput::OpenOutputDevice(const OutputDevice& device) {
+  device_ = device;
+  wanted_key_ = PrinterKey(device_.code);
+  page_.page = 0;
+  const PortContext ports{context_.clock,        context_.devices, context_.files,
+                          context_.terminal_dir, device_.code,     context_.watch};
+  stream_.Attach(context_.devices.Open(device_.target, ports));
+}
 
 void PrinterOutput::OpenOutputDevice(std::string_view setting) {
-  device_code_ = DeviceCode(setting);
-  wanted_key_ = PrinterKey(device_code_);
-  page_.page = 0;
-  device_name_ = DeviceName(device_code_);
-  device_target_ = MapDevice(session_.platform.files, session_.settings.TerminalDir, device_name_);
-  stream_.Attach(OpenPrinterPort(session_.printers, session_.platform.files,
-                                 session_.settings.TerminalDir, device_target_, device_code_),
-                 watch_);
+  OpenOutputDevice(
+      ChooseOutputDevice(setting, context_.files, context_.terminal_dir, context_.kinds));
 }
 
 void PrinterOutput::Restart() {
@@ -53,8 +53,8 @@ void PrinterOutput::LoadProfileIfNeeded() {
   // The device code is fixed for the run, so this loads at most once.
   if (wanted_key_ == printer_key_) return;
   printer_key_ = wanted_key_;
-  sequences_.profile = LoadPrinterProfile(
-      session_.platform.files, session_.settings.TerminalDir + kPrinterProfileName, device_code_);
+  sequences_.profile =
+      LoadPrinterProfile(context_.files, context_.terminal_dir + kPrinterProfileName, device_.code);
   sequences_.reset = ResetSequence(sequences_.profile);
 }
 

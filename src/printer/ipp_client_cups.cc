@@ -1,0 +1,410 @@
+#include "printer/ipp_client_cups.h"
+
+#include <cups/cups.h>
+#include <cups/http.h>
+#include <cups/ipp.h>
+#include <iconv.h>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+#include "platform/descriptor_posix.h"
+#include "platform/errno_faults.h"
+#include "platform/io_posix.h"
+
+namespace zul {
+namespace {
+
+constexpr int kIppDefaultPort = 631;
+// Longest job name a scheduler must keep (name(255)).
+constexpr size_t kMaxName = 255;
+
+// `text` converted by iconv from `from` to `to`; what cannot be converted becomes "?".
+std::string Convert(std::string_view text, const char* to, const char* from) {
+  std::string out;
+  iconv_t cd = iconv_open(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    for (char c : text) out += static_cast<unsigned char>(c) < 128 ? c : '?';
+    return out;
+  }
+  std::string in(text);
+  char* in_ptr = in.data();
+  size_t in_left = in.size();
+  char buffer[256];
+  while (in_left > 0) {
+    char* out_ptr = buffer;
+    size_t out_left = sizeof buffer;
+    const size_t result = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+    out.append(buffer, static_cast<size_t>(out_ptr - buffer));
+    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+      // A byte that starts no character (or an unfinished one at the end) is skipped.
+      out += '?';
+      ++in_ptr;
+      --in_left;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+// What the other side said, as code page 850 text for the screen: control bytes as blanks.
+std::string Cp850Words(const char* utf8) {
+  if (utf8 == nullptr) return {};
+  std::string words = Convert(utf8, "CP850//TRANSLIT", "UTF-8");
+  for (char& c : words) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  }
+  return words;
+}
+
+std::string Utf8Name(std::string_view cp850) {
+  std::string name = Convert(cp850, "UTF-8", "CP850");
+  if (name.size() > kMaxName) {
+    size_t cut = kMaxName;
+    // Never half a character.
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return name;
+}
+
+// Connects one socket to `address` within the deadline: 0, ECANCELED when the watch ended the
+// wait, or the errno of the failure.
+int ConnectOnce(const sockaddr* address, socklen_t size, int family, const Deadline& deadline,
+                const WaitCompanions& companions) {
+  Descriptor fd(::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd.valid()) return errno;
+  if (::connect(fd.get(), address, size) == 0) return 0;
+  int error = errno;
+  if (error != EINPROGRESS && error != EINTR) return error;
+  switch (WaitReady(fd.get(), POLLOUT, &deadline, Readiness::kReady, companions)) {
+    case Readiness::kDeadlinePassed:
+      return ETIMEDOUT;
+    case Readiness::kAbandoned:
+      return ECANCELED;
+    default:
+      break;
+  }
+  socklen_t length = sizeof error;
+  if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
+  return error;
+}
+
+// Whether `host` (a name, an address, or the path of a local socket) answers on `port`, as the
+// system tells it: libcups gives no usable reason when a connection fails, and cannot be told
+// to heed the user's Esc meanwhile. 0, ECANCELED, or the errno; a name that does not resolve
+// leaves the resolver's text in `lookup`.
+int Reach(const std::string& host, int port, const Deadline& deadline,
+          const WaitCompanions& companions, std::string* lookup) {
+  if (host.starts_with("/")) {
+    sockaddr_un local = {};
+    local.sun_family = AF_UNIX;
+    if (host.size() >= sizeof local.sun_path) return ENAMETOOLONG;
+    host.copy(local.sun_path, host.size());
+    return ConnectOnce(reinterpret_cast<const sockaddr*>(&local), sizeof local, AF_UNIX, deadline,
+                       companions);
+  }
+  addrinfo hints = {};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int looked = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
+  if (looked == EAI_SYSTEM) return errno;
+  if (looked != 0) {
+    *lookup = ::gai_strerror(looked);
+    return EHOSTUNREACH;
+  }
+  int error = ECONNREFUSED;
+  for (addrinfo* address = found; address != nullptr; address = address->ai_next) {
+    error = ConnectOnce(address->ai_addr, address->ai_addrlen, address->ai_family, deadline,
+                        companions);
+    if (error == 0 || error == ETIMEDOUT || error == ECANCELED) break;
+  }
+  ::freeaddrinfo(found);
+  return error;
+}
+
+const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+
+std::vector<std::string> Strings(ipp_t* response, const char* name) {
+  std::vector<std::string> values;
+  ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
+  for (int i = 0; attribute != nullptr && i < ippGetCount(attribute); ++i) {
+    const char* value = ippGetString(attribute, i, nullptr);
+    if (value != nullptr && std::strcmp(value, "none") != 0) values.emplace_back(value);
+  }
+  return values;
+}
+
+int64_t Integer(ipp_t* response, const char* name, int64_t missing) {
+  ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
+  if (attribute == nullptr) return missing;
+  const ipp_tag_t tag = ippGetValueTag(attribute);
+  if (tag != IPP_TAG_INTEGER && tag != IPP_TAG_ENUM) return missing;
+  return ippGetInteger(attribute, 0);
+}
+
+std::string Text(ipp_t* response, const char* name) {
+  ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
+  return attribute == nullptr ? std::string() : Cp850Words(ippGetString(attribute, 0, nullptr));
+}
+
+}  // namespace
+
+CupsIppClient::CupsIppClient(IppAddress address, Clock& clock, int timeout_seconds)
+    : clock_(clock), timeout_seconds_(timeout_seconds), encrypted_(address.encrypted) {
+  // A demand for a password is a fault, never a prompt on the terminal.
+  cupsSetPasswordCB2(NoPassword, nullptr);
+  char uri[HTTP_MAX_URI];
+  if (address.direct()) {
+    host_ = address.host;
+    port_ = address.port != 0 ? address.port : kIppDefaultPort;
+    resource_ = address.resource;
+    const bool bracket = host_.find(':') != std::string::npos;
+    uri_ = std::string(encrypted_ ? "ipps://" : "ipp://") + (bracket ? "[" + host_ + "]" : host_) +
+           ":" + std::to_string(port_) + resource_;
+    return;
+  }
+  if (address.host.empty()) {
+    host_ = cupsServer();
+    port_ = ippPort();
+  } else {
+    host_ = address.host;
+    port_ = address.port != 0 ? address.port : kIppDefaultPort;
+  }
+  // The scheduler's own socket answers to "localhost".
+  const std::string uri_host = host_.starts_with("/") ? "localhost" : host_;
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, uri_host.c_str(), port_,
+                   "/printers/%s", address.queue.c_str());
+  uri_ = uri;
+  char scheme[32], user[256], host[256], resource[HTTP_MAX_URI];
+  int port = 0;
+  httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof scheme, user, sizeof user, host,
+                  sizeof host, &port, resource, sizeof resource);
+  resource_ = resource;
+}
+
+CupsIppClient::~CupsIppClient() { Disconnect(); }
+
+int CupsIppClient::OnTimeout(http_t*, void* data) {
+  auto* self = static_cast<CupsIppClient*>(data);
+  if (self->watch_ != nullptr && self->watch_->Abandoned()) {
+    self->abandoned_ = true;
+    return 0;
+  }
+  if (self->clock_.NowMillis() < self->deadline_) return 1;
+  self->timed_out_ = true;
+  return 0;
+}
+
+void CupsIppClient::Begin() {
+  deadline_ = clock_.NowMillis() + int64_t{timeout_seconds_} * 1000;
+  timed_out_ = false;
+  abandoned_ = false;
+}
+
+IppReply CupsIppClient::Connect() {
+  if (http_ != nullptr) return {};
+  Begin();
+  Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
+  WaitCompanions companions;
+  companions.watch = watch_;
+  std::string lookup;
+  const int reached = Reach(host_, port_, deadline, companions, &lookup);
+  if (reached == ECANCELED) return {IppReply::kAbandoned, 0, ""};
+  if (!lookup.empty()) return {IppReply::kNoSuchHost, 0, lookup};
+  if (reached != 0) return {IppReply::kUnreachable, 0, SystemErrorText(reached)};
+  const http_encryption_t encryption = encrypted_               ? HTTP_ENCRYPTION_ALWAYS
+                                       : host_.starts_with("/") ? HTTP_ENCRYPTION_NEVER
+                                                                : cupsEncryption();
+  errno = 0;
+  http_ = httpConnect2(host_.c_str(), port_, nullptr, AF_UNSPEC, encryption, 1,
+                       timeout_seconds_ * 1000, nullptr);
+  if (http_ == nullptr) {
+    const int error = errno;
+    const char* text = cupsLastErrorString();
+    return {IppReply::kUnreachable, 0,
+            Cp850Words(text != nullptr && *text != '\0' ? text
+                       : error != 0                     ? std::strerror(error)
+                                                        : "Connection failed")};
+  }
+  // Waits are cut into tenths of a second, so that the user's Esc is seen.
+  httpSetTimeout(http_, 0.1, &CupsIppClient::OnTimeout, this);
+  return {};
+}
+
+void CupsIppClient::Disconnect() {
+  if (http_ != nullptr) httpClose(http_);
+  http_ = nullptr;
+  document_open_ = false;
+}
+
+IppReply CupsIppClient::Outcome(bool ok) {
+  if (abandoned_) {
+    Disconnect();
+    return {IppReply::kAbandoned, 0, ""};
+  }
+  if (timed_out_) {
+    Disconnect();
+    return {IppReply::kUnreachable, 0, std::strerror(ETIMEDOUT)};
+  }
+  const ipp_status_t status = cupsLastError();
+  const bool broken = http_ == nullptr || httpError(http_) != 0;
+  if (!ok && (broken || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
+              status == IPP_STATUS_ERROR_INTERNAL)) {
+    IppReply reply = {IppReply::kUnreachable, 0, Cp850Words(cupsLastErrorString())};
+    if (reply.text.empty() && http_ != nullptr) reply.text = std::strerror(httpError(http_));
+    Disconnect();
+    return reply;
+  }
+  if (!ok || status >= IPP_STATUS_ERROR_BAD_REQUEST) {
+    return {IppReply::kRefused, static_cast<int>(status), Cp850Words(cupsLastErrorString())};
+  }
+  return {};
+}
+
+namespace {
+
+ipp_t* NewRequest(ipp_op_t operation, const std::string& uri, int job_id) {
+  ipp_t* request = ippNewRequest(operation);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+  if (job_id > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job_id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  return request;
+}
+
+template <size_t N>
+void Ask(ipp_t* request, const char* const (&attributes)[N]) {
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                static_cast<int>(N), nullptr, attributes);
+}
+
+}  // namespace
+
+IppReply CupsIppClient::GetPrinter(IppPrinterStatus* status) {
+  IppReply reply = Connect();
+  if (!reply.ok()) return reply;
+  ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri_, 0);
+  static const char* const kAttributes[] = {"printer-state", "printer-state-reasons",
+                                            "printer-state-message", "document-format-supported"};
+  Ask(request, kAttributes);
+  Begin();
+  ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
+  reply = Outcome(response != nullptr);
+  if (reply.ok()) {
+    status->state = static_cast<int>(Integer(response, "printer-state", kPrinterIdle));
+    status->reasons = Strings(response, "printer-state-reasons");
+    status->message = Text(response, "printer-state-message");
+    status->formats = Strings(response, "document-format-supported");
+  }
+  ippDelete(response);
+  return reply;
+}
+
+IppReply CupsIppClient::CreateJob(std::string_view name, int* job_id) {
+  IppReply reply = Connect();
+  if (!reply.ok()) return reply;
+  ipp_t* request = NewRequest(IPP_OP_CREATE_JOB, uri_, 0);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+               Utf8Name(name).c_str());
+  Begin();
+  ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
+  reply = Outcome(response != nullptr);
+  if (reply.ok()) {
+    *job_id = static_cast<int>(Integer(response, "job-id", 0));
+    if (*job_id <= 0) reply = {IppReply::kRefused, IPP_STATUS_ERROR_INTERNAL, "No job id"};
+  }
+  ippDelete(response);
+  return reply;
+}
+
+IppReply CupsIppClient::StartDocument(int job_id, std::string_view format) {
+  IppReply reply = Connect();
+  if (!reply.ok()) return reply;
+  ipp_t* request = NewRequest(IPP_OP_SEND_DOCUMENT, uri_, job_id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr,
+               std::string(format).c_str());
+  ippAddBoolean(request, IPP_TAG_OPERATION, "last-document", 1);
+  Begin();
+  const http_status_t status =
+      cupsSendRequest(http_, request, resource_.c_str(), CUPS_LENGTH_VARIABLE);
+  ippDelete(request);
+  if (status != HTTP_STATUS_CONTINUE) return Outcome(false);
+  document_open_ = true;
+  return {};
+}
+
+IppReply CupsIppClient::WriteDocument(std::string_view bytes) {
+  if (http_ == nullptr || !document_open_) {
+    return {IppReply::kUnreachable, 0, std::strerror(ENOTCONN)};
+  }
+  Begin();
+  const http_status_t status = cupsWriteRequestData(http_, bytes.data(), bytes.size());
+  if (status == HTTP_STATUS_CONTINUE) return {};
+  document_open_ = false;
+  return Outcome(false);
+}
+
+IppReply CupsIppClient::FinishDocument() {
+  if (http_ == nullptr || !document_open_) {
+    return {IppReply::kUnreachable, 0, std::strerror(ENOTCONN)};
+  }
+  Begin();
+  ipp_t* response = cupsGetResponse(http_, resource_.c_str());
+  document_open_ = false;
+  IppReply reply = Outcome(response != nullptr);
+  ippDelete(response);
+  return reply;
+}
+
+IppReply CupsIppClient::GetJob(int job_id, IppJobStatus* status) {
+  IppReply reply = Connect();
+  if (!reply.ok()) return reply;
+  ipp_t* request = NewRequest(IPP_OP_GET_JOB_ATTRIBUTES, uri_, job_id);
+  static const char* const kAttributes[] = {
+      "job-state", "job-state-reasons", "job-impressions-completed", "job-media-sheets-completed",
+      "job-printer-state-message"};
+  Ask(request, kAttributes);
+  Begin();
+  ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
+  reply = Outcome(response != nullptr);
+  if (reply.ok()) {
+    status->state = static_cast<int>(Integer(response, "job-state", kJobPending));
+    status->reasons = Strings(response, "job-state-reasons");
+    status->impressions = Integer(response, "job-impressions-completed", -1);
+    status->sheets = Integer(response, "job-media-sheets-completed", -1);
+    status->printer_message = Text(response, "job-printer-state-message");
+  }
+  ippDelete(response);
+  return reply;
+}
+
+IppReply CupsIppClient::CancelJob(int job_id) {
+  // A connection in the middle of a document can carry no other request.
+  if (document_open_) Disconnect();
+  IppReply reply = Connect();
+  if (!reply.ok()) return reply;
+  ipp_t* request = NewRequest(IPP_OP_CANCEL_JOB, uri_, job_id);
+  Begin();
+  ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
+  reply = Outcome(response != nullptr);
+  ippDelete(response);
+  return reply;
+}
+
+bool CupsIppClient::Pause(int millis) {
+  Deadline deadline(clock_, millis);
+  WaitCompanions companions;
+  companions.watch = watch_;
+  return WaitReady(-1, 0, &deadline, Readiness::kReady, companions) != Readiness::kAbandoned;
+}
+
+}  // namespace zul

@@ -1,0 +1,18 @@
+#ifndef ZUL_PRINTER_SOCKET_PORT_POSIX_H_
+#define ZUL_PRINTER_SOCKET_PORT_POSIX_H_
+
+#include "printer/printer_target.h"
+
+namespace zul {
+
+// "socket://host:port": a network printer on a raw TCP connection (a bracketed host for IPv6,
+// port 9100 when missing), kept as the address "host:port". The connection is made within the
+// target's wait, and writes never raise SIGPIPE. Close ends the sending side and reads what the
+// printer still sends, for at most the wait, before closing: the job is delivered when the
+// printer has taken every byte and closed its side. A connection that broke is made again by
+// the next write, as a new job.
+extern const TargetKind kSocketTarget;
+
+}  // namespace zul
+
+#endif  // ZUL_PRINTER_SOCKET_PORT_POSIX_H_

@@ -1,0 +1,35 @@
+#include "render/page_targets.h"
+
+#include <memory>
+
+#include "render/cairo_canvas.h"
+#include "render/rendered_port.h"
+#include "settings/session_files.h"
+
+namespace zul {
+namespace {
+
+std::unique_ptr<PrinterPort> OpenDrawn(PageFormat format, const PrinterTarget& target,
+                                       const PortContext& context) {
+  const Paper paper = target.paper;
+  return std::make_unique<RenderedPrinterPort>(
+      context, target, format,
+      ReadRenderProfile(context.files, context.terminal_dir + kPrinterProfileName,
+                        context.device_code),
+      [format, paper] { return MakeCairoCanvas(format, paper); });
+}
+
+std::unique_ptr<PrinterPort> OpenPdf(const PrinterTarget& target, const PortContext& context) {
+  return OpenDrawn(PageFormat::kPdf, target, context);
+}
+
+std::unique_ptr<PrinterPort> OpenPng(const PrinterTarget& target, const PortContext& context) {
+  return OpenDrawn(PageFormat::kPng, target, context);
+}
+
+}  // namespace
+
+const TargetKind kPdfTarget = {.prefix = "pdf:", .address = TargetFilePath, .open = OpenPdf};
+const TargetKind kPngTarget = {.prefix = "png:", .address = TargetFilePath, .open = OpenPng};
+
+}  // namespace zul

@@ -1,0 +1,82 @@
+#ifndef ZUL_TESTS_FAKES_MEMORY_IPP_PRINTER_H_
+#define ZUL_TESTS_FAKES_MEMORY_IPP_PRINTER_H_
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fakes/manual_clock.h"
+#include "printer/ipp_client.h"
+
+namespace zul {
+
+// An IPP printer in memory, told by the test what it answers, that keeps every job and every
+// request. Its time passes only in Pause, on the test's clock.
+class MemoryIppPrinter : public IppClient {
+ public:
+  struct Job {
+    int id = 0;
+    std::string name;
+    std::string format;
+    std::string bytes;
+    bool finished = false;  // the document was ended
+    bool canceled = false;  // by Cancel-Job
+  };
+
+  explicit MemoryIppPrinter(ManualClock& clock) : clock_(clock) {}
+
+  // What the printer says about itself; `ThenPrinter` queues states for the following looks,
+  // each becoming `printer` in turn.
+  IppPrinterStatus printer;
+  void ThenPrinter(IppPrinterStatus status) { printer_script_.push_back(std::move(status)); }
+  // What the following looks at a job give, in turn, the last one given repeated; before any,
+  // a job whose document was ended is completed.
+  void ThenJob(IppJobStatus status) { job_script_.push_back(std::move(status)); }
+  // The replies of the next requests of a kind, each once; then kOk.
+  std::deque<IppReply> connect_replies;
+  std::deque<IppReply> create_replies;
+  std::deque<IppReply> write_replies;
+  std::deque<IppReply> finish_replies;
+  std::deque<IppReply> job_replies;
+  // The wait watch ends the Pause that reaches this time (millis), when not negative.
+  int64_t abandon_at = -1;
+
+  const std::vector<Job>& jobs() const { return jobs_; }
+  // Every request, by name ("Connect", "GetPrinter", "CreateJob", ...).
+  const std::vector<std::string>& requests() const { return requests_; }
+  int Count(std::string_view request) const;
+  // The clock's time at each GetJob.
+  const std::vector<int64_t>& job_looks() const { return job_looks_; }
+
+  IppReply Connect() override;
+  void Disconnect() override { requests_.push_back("Disconnect"); }
+  IppReply GetPrinter(IppPrinterStatus* status) override;
+  IppReply CreateJob(std::string_view name, int* job_id) override;
+  IppReply StartDocument(int job_id, std::string_view format) override;
+  IppReply WriteDocument(std::string_view bytes) override;
+  IppReply FinishDocument() override;
+  IppReply GetJob(int job_id, IppJobStatus* status) override;
+  IppReply CancelJob(int job_id) override;
+  bool Pause(int millis) override;
+  void SetWaitWatch(WaitWatch*) override {}
+
+ private:
+  static IppReply Next(std::deque<IppReply>& replies);
+  Job* Find(int id);
+
+  ManualClock& clock_;
+  std::deque<IppPrinterStatus> printer_script_;
+  std::deque<IppJobStatus> job_script_;
+  IppJobStatus last_job_;
+  bool scripted_ = false;
+  std::vector<Job> jobs_;
+  std::vector<std::string> requests_;
+  std::vector<int64_t> job_looks_;
+  int sending_ = 0;  // the job whose document is open
+};
+
+}  // namespace zul
+
+#endif  // ZUL_TESTS_FAKES_MEMORY_IPP_PRINTER_H_

@@ -1,0 +1,149 @@
+// IppJob on libcups against a print scheduler of the test's own (support/print_scheduler.h).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/clock.h"
+#include "printer/ipp_client_cups.h"
+#include "printer/ipp_job.h"
+#include "support/print_scheduler.h"
+
+namespace zul {
+namespace {
+
+using testing::PrintScheduler;
+
+// Ends waits once the test backend has left the flag `name`.
+class FlagWatch : public WaitWatch {
+ public:
+  FlagWatch(const PrintScheduler& scheduler, std::string name)
+      : scheduler_(scheduler), name_(std::move(name)) {}
+  bool Abandoned() override { return scheduler_.Flag(name_); }
+
+ private:
+  const PrintScheduler& scheduler_;
+  std::string name_;
+};
+
+class IppJobCupsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!scheduler_.trouble().empty()) GTEST_SKIP() << scheduler_.trouble();
+  }
+
+  std::unique_ptr<CupsIppClient> ClientFor(const std::string& address) {
+    const ParsedIppAddress parsed = ParseIppAddress(address);
+    EXPECT_EQ(parsed.problem, IppAddressProblem::kNone) << address;
+    return std::make_unique<CupsIppClient>(parsed.address, clock_, 10);
+  }
+
+  std::string Queue(const std::string& queue) {
+    return "cups:" + queue + "@" + scheduler_.server();
+  }
+
+  SteadyClock clock_;
+  PrintScheduler scheduler_;
+};
+
+TEST_F(IppJobCupsTest, TheQueueGetsTheBytesAsOneNamedJobThroughEitherAddress) {
+  ASSERT_TRUE(scheduler_.AddQueue(
+      "zulq", "echo \"$3\" > \"$flags/title\"\n" + std::string(PrintScheduler::kPassThrough)));
+  const std::string listing =
+      std::string("\x1b@Total\r\n\xe9t\xe9\r\n\f") + std::string(70000, 'x');
+  std::string expected;
+  for (const std::string& address :
+       {Queue("zulq"), "ipp://" + scheduler_.server() + "/printers/zulq"}) {
+    SCOPED_TRACE(address);
+    auto client = ClientFor(address);
+    IppJob job(*client, clock_);
+    IppFault fault = job.Start("Factures de l'\x82t\x82");
+    ASSERT_TRUE(fault.ok()) << fault.cause << fault.words << scheduler_.Log();
+    EXPECT_GT(job.job_id(), 0);
+    EXPECT_EQ(job.format(), "application/vnd.cups-raw");
+    ASSERT_TRUE(job.Send(listing.substr(0, 65536)).ok());
+    ASSERT_TRUE(job.Send(listing.substr(65536)).ok());
+    fault = job.Confirm();
+    EXPECT_TRUE(fault.ok()) << fault.cause << fault.words << scheduler_.Log();
+    expected += listing;
+    EXPECT_EQ(scheduler_.Output("zulq"), expected);
+  }
+  // The name is the listing's text in UTF-8.
+  EXPECT_EQ(scheduler_.FlagText("title"), "Factures de l'\xc3\xa9t\xc3\xa9\n");
+}
+
+TEST_F(IppJobCupsTest, OutOfPaperIsToldWithThePrinterWordsAndTheJobWaitsOn) {
+  ASSERT_TRUE(scheduler_.AddQueue("zulq",
+                                  "echo 'STATE: +media-empty-error' >&2\n"
+                                  "echo 'INFO: Load paper in tray 1' >&2\n"
+                                  "while [ ! -e \"$flags/paper\" ]; do sleep 0.1; done\n"
+                                  "echo 'STATE: -media-empty-error' >&2\n"
+                                  "echo 'INFO: Ready' >&2\n" +
+                                      std::string(PrintScheduler::kPassThrough)));
+  auto client = ClientFor(Queue("zulq"));
+  IppJob job(*client, clock_);
+  ASSERT_TRUE(job.Start("x").ok());
+  ASSERT_TRUE(job.Send("listing").ok());
+  IppFault fault = job.Confirm();
+  EXPECT_EQ(fault.fault, Fault::kOutOfPaper) << fault.cause << fault.words << scheduler_.Log();
+  EXPECT_EQ(fault.words, "Load paper in tray 1");
+  EXPECT_FALSE(fault.job_over);
+  scheduler_.SetFlag("paper");
+  fault = job.Confirm();
+  EXPECT_TRUE(fault.ok()) << fault.cause << fault.words << scheduler_.Log();
+  EXPECT_EQ(scheduler_.Output("zulq"), "listing");
+}
+
+TEST_F(IppJobCupsTest, EscCancelsAHangingJobAtTheScheduler) {
+  ASSERT_TRUE(scheduler_.AddQueue("zulq", ": > \"$flags/started\"\nexec sleep 600\n"));
+  auto client = ClientFor(Queue("zulq"));
+  FlagWatch watch(scheduler_, "started");
+  client->SetWaitWatch(&watch);
+  IppJob job(*client, clock_);
+  ASSERT_TRUE(job.Start("x").ok());
+  ASSERT_TRUE(job.Send("listing").ok());
+  EXPECT_EQ(job.Confirm().fault, Fault::kAbandoned);
+  job.Cancel();
+  client->SetWaitWatch(nullptr);
+  IppJobStatus status;
+  ASSERT_TRUE(client->GetJob(job.job_id(), &status).ok());
+  EXPECT_EQ(status.state, kJobCanceled);
+}
+
+TEST_F(IppJobCupsTest, QueuesThatTakeNoJob) {
+  ASSERT_TRUE(scheduler_.AddQueue("zulq", PrintScheduler::kPassThrough));
+  ASSERT_TRUE(scheduler_.AddQueue("rejecting", PrintScheduler::kPassThrough));
+  ASSERT_EQ(scheduler_.Tool("/usr/sbin/cupsreject", {"-r", "Toner on order", "rejecting"}), 0);
+  struct Case {
+    std::string address;
+    Fault fault;
+    std::string words;
+  };
+  const Case kCases[] = {
+      {Queue("nosuch"), Fault::kDeviceUnavailable, ""},
+      {Queue("rejecting"), Fault::kPrinterFault, "Toner on order"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.address);
+    auto client = ClientFor(c.address);
+    IppJob job(*client, clock_);
+    const IppFault fault = job.Start("x");
+    EXPECT_EQ(fault.fault, c.fault) << fault.cause << fault.words;
+    if (!c.words.empty()) {
+      EXPECT_EQ(fault.words, c.words);
+    }
+    EXPECT_FALSE(fault.words.empty());
+  }
+  scheduler_.Stop();
+  auto client = ClientFor(Queue("zulq"));
+  IppJob job(*client, clock_);
+  const IppFault fault = job.Start("x");
+  EXPECT_EQ(fault.fault, Fault::kNoAnswer);
+  EXPECT_EQ(fault.cause, "Connection refused");
+  auto nowhere = ClientFor("cups:zulq@nosuchhost.invalid");
+  IppJob lost(*nowhere, clock_);
+  EXPECT_EQ(lost.Start("x").fault, Fault::kDeviceUnavailable);
+}
+
+}  // namespace
+}  // namespace zul

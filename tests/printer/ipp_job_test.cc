@@ -1,0 +1,292 @@
+#include "printer/ipp_job.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes/manual_clock.h"
+#include "fakes/memory_ipp_printer.h"
+
+namespace zul {
+namespace {
+
+const std::vector<std::string> kRawAndOctet = {"application/octet-stream",
+                                               "application/vnd.cups-raw", "text/plain"};
+
+IppJobStatus JobIn(int state, int64_t impressions = -1) {
+  IppJobStatus status;
+  status.state = state;
+  status.impressions = impressions;
+  return status;
+}
+
+IppPrinterStatus PrinterWith(int state, std::vector<std::string> reasons, std::string message) {
+  IppPrinterStatus status;
+  status.state = state;
+  status.reasons = std::move(reasons);
+  status.message = std::move(message);
+  status.formats = kRawAndOctet;
+  return status;
+}
+
+class IppJobTest : public ::testing::Test {
+ protected:
+  IppJobTest() { printer_.printer.formats = kRawAndOctet; }
+
+  // Starts a job and sends `bytes` in two pieces.
+  void StartAndSend(const std::string& bytes) {
+    ASSERT_TRUE(job_.Start("Factures").ok());
+    const size_t half = bytes.size() / 2;
+    ASSERT_TRUE(job_.Send(bytes.substr(0, half)).ok());
+    ASSERT_TRUE(job_.Send(bytes.substr(half)).ok());
+  }
+
+  ManualClock clock_;
+  MemoryIppPrinter printer_{clock_};
+  IppJob job_{printer_, clock_};
+};
+
+TEST_F(IppJobTest, SendsOneJobAndConfirmsItByItsStateLookingOnceASecond) {
+  printer_.ThenJob(JobIn(kJobPending));
+  printer_.ThenJob(JobIn(kJobPending));
+  printer_.ThenJob(JobIn(kJobProcessing, 1));
+  printer_.ThenJob(JobIn(kJobProcessing, 2));
+  printer_.ThenJob(JobIn(kJobCompleted, 3));
+  StartAndSend("\x1b@Total\r\n\f");
+  EXPECT_TRUE(job_.alive());
+
+  const IppFault fault = job_.Confirm();
+  EXPECT_TRUE(fault.ok()) << fault.words;
+  EXPECT_FALSE(job_.alive());
+  EXPECT_EQ(job_.pages_printed(), 3);
+  ASSERT_EQ(printer_.jobs().size(), 1u);
+  const MemoryIppPrinter::Job& sent = printer_.jobs()[0];
+  EXPECT_EQ(sent.name, "Factures");
+  EXPECT_EQ(sent.format, "application/vnd.cups-raw");
+  EXPECT_EQ(sent.bytes, "\x1b@Total\r\n\f");
+  EXPECT_TRUE(sent.finished);
+  EXPECT_FALSE(sent.canceled);
+  // A job waiting behind others is no fault; its state is asked for once a second.
+  const std::vector<int64_t> looks = {0, 1000, 2000, 3000, 4000};
+  EXPECT_EQ(printer_.job_looks(), looks);
+}
+
+TEST_F(IppJobTest, ChoosesRawBytesOrRefusesBeforeAnythingIsSent) {
+  struct Case {
+    std::vector<std::string> formats;
+    std::string format;  // empty: refused
+  };
+  const Case kCases[] = {
+      {kRawAndOctet, "application/vnd.cups-raw"},
+      {{"application/pdf", "application/octet-stream"}, "application/octet-stream"},
+      {{"application/pdf", "image/pwg-raster"}, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.format);
+    ManualClock clock;
+    MemoryIppPrinter printer(clock);
+    printer.printer.formats = c.formats;
+    IppJob job(printer, clock);
+    const IppFault fault = job.Start("x");
+    if (c.format.empty()) {
+      EXPECT_EQ(fault.fault, Fault::kPathAccess);
+      EXPECT_NE(fault.words.find("application/pdf, image/pwg-raster"), std::string::npos);
+      EXPECT_EQ(printer.Count("CreateJob"), 0);
+    } else {
+      EXPECT_TRUE(fault.ok());
+      EXPECT_EQ(job.format(), c.format);
+    }
+  }
+}
+
+TEST_F(IppJobTest, FaultsOfAQueueThatCannotTakeTheJob) {
+  struct Case {
+    std::string name;
+    IppReply connect;
+    IppReply create;
+    std::string printer_message;
+    Fault fault;
+    std::string cause;
+    std::string words;
+  };
+  const Case kCases[] = {
+      {"scheduler stopped",
+       {IppReply::kUnreachable, 0, "Connection refused"},
+       {},
+       "",
+       Fault::kNoAnswer,
+       "Connection refused",
+       ""},
+      {"unknown queue",
+       {},
+       {IppReply::kRefused, kIppNotFound, "The printer does not exist."},
+       "",
+       Fault::kDeviceUnavailable,
+       "",
+       "The printer does not exist."},
+      {"rejecting queue",
+       {},
+       {IppReply::kRefused, kIppNotAcceptingJobs, "Not accepting jobs."},
+       "Toner on order",
+       Fault::kPrinterFault,
+       "",
+       "Toner on order"},
+      {"password wanted",
+       {},
+       {IppReply::kRefused, kIppAuthenticationCanceled, "Unauthorized"},
+       "",
+       Fault::kPermissionDenied,
+       "",
+       "Unauthorized"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock;
+    MemoryIppPrinter printer(clock);
+    printer.printer = PrinterWith(kPrinterIdle, {}, c.printer_message);
+    printer.connect_replies.push_back(c.connect);
+    printer.create_replies.push_back(c.create);
+    IppJob job(printer, clock);
+    const IppFault fault = job.Start("x");
+    EXPECT_EQ(fault.fault, c.fault);
+    EXPECT_EQ(fault.cause, c.cause);
+    EXPECT_EQ(fault.words, c.words);
+    EXPECT_TRUE(fault.job_over);
+    EXPECT_FALSE(job.alive());
+    EXPECT_EQ(printer.Count("StartDocument"), 0);
+  }
+}
+
+TEST_F(IppJobTest, AFaultWhileTheJobLivesIsToldOnceAndAgainOnlyWhenItComesBack) {
+  const IppPrinterStatus printing = PrinterWith(kPrinterProcessing, {}, "");
+  const IppPrinterStatus no_paper =
+      PrinterWith(kPrinterProcessing, {"media-empty-error"}, "Load paper in tray 1");
+  StartAndSend("listing");
+  for (int look = 0; look < 8; ++look) printer_.ThenJob(JobIn(kJobProcessing));
+  printer_.ThenJob(JobIn(kJobCompleted));
+  for (const IppPrinterStatus* status :
+       {&no_paper, &no_paper, &no_paper, &printing, &no_paper, &no_paper, &no_paper, &printing}) {
+    printer_.ThenPrinter(*status);
+  }
+
+  for (int told = 0; told < 2; ++told) {
+    SCOPED_TRACE(told);
+    const IppFault fault = job_.Confirm();
+    EXPECT_EQ(fault.fault, Fault::kOutOfPaper);
+    EXPECT_EQ(fault.words, "Load paper in tray 1");
+    EXPECT_FALSE(fault.job_over);
+    EXPECT_TRUE(job_.alive());
+  }
+  EXPECT_EQ(printer_.job_looks().size(), 5u);
+  EXPECT_TRUE(job_.Confirm().ok());
+  EXPECT_EQ(printer_.job_looks().size(), 9u);
+  ASSERT_EQ(printer_.jobs().size(), 1u);
+  EXPECT_EQ(printer_.jobs()[0].bytes, "listing");
+  EXPECT_EQ(printer_.Count("CancelJob"), 0);
+}
+
+TEST_F(IppJobTest, WhatKeepsTheJobFromPrintingAndWhatTheyCallIt) {
+  struct Case {
+    std::string name;
+    IppJobStatus job;
+    IppPrinterStatus printer;
+    Fault fault;
+    std::string words;
+  };
+  IppJobStatus held = JobIn(kJobHeld);
+  held.reasons = {"job-hold-until-specified"};
+  IppJobStatus jammed = JobIn(kJobProcessing);
+  jammed.printer_message = "Jam in tray 2";
+  const Case kCases[] = {
+      {"paused queue", JobIn(kJobPending),
+       PrinterWith(kPrinterStopped, {"paused"}, "Maintenance until noon"), Fault::kPrinterFault,
+       "Maintenance until noon"},
+      {"printer off", JobIn(kJobProcessing),
+       PrinterWith(kPrinterProcessing, {"offline-report"}, "The printer is not responding."),
+       Fault::kPrinterFault, "The printer is not responding."},
+      {"held job", held, PrinterWith(kPrinterIdle, {}, ""), Fault::kPrinterFault,
+       "job-hold-until-specified"},
+      {"jam, the job's words", jammed, PrinterWith(kPrinterProcessing, {"media-jam-error"}, ""),
+       Fault::kMediaFault, "Jam in tray 2"},
+      {"door, no words", JobIn(kJobProcessing),
+       PrinterWith(kPrinterProcessing, {"door-open-error", "toner-low-report"}, ""),
+       Fault::kMediaFault, "door-open-error, toner-low-report"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock;
+    MemoryIppPrinter printer(clock);
+    printer.printer.formats = kRawAndOctet;
+    IppJob job(printer, clock);
+    ASSERT_TRUE(job.Start("x").ok());
+    printer.ThenJob(c.job);
+    printer.ThenPrinter(c.printer);
+    const IppFault fault = job.Confirm();
+    EXPECT_EQ(fault.fault, c.fault);
+    EXPECT_EQ(fault.words, c.words);
+    EXPECT_FALSE(fault.job_over);
+  }
+}
+
+TEST_F(IppJobTest, AJobCanceledElsewhereIsOverAndTheRetryIsANewJob) {
+  StartAndSend("listing");
+  IppJobStatus canceled = JobIn(kJobCanceled);
+  canceled.reasons = {"job-canceled-at-device"};
+  canceled.printer_message = "Paper jam";
+  printer_.ThenJob(JobIn(kJobProcessing));
+  printer_.ThenJob(canceled);
+  printer_.ThenPrinter(PrinterWith(kPrinterProcessing, {}, ""));
+  printer_.ThenPrinter(PrinterWith(kPrinterIdle, {"media-jam-error"}, "Jam"));
+
+  const IppFault fault = job_.Confirm();
+  EXPECT_EQ(fault.fault, Fault::kMediaFault);
+  EXPECT_EQ(fault.words, "Paper jam");
+  EXPECT_TRUE(fault.job_over);
+  EXPECT_FALSE(job_.alive());
+  EXPECT_EQ(printer_.Count("CancelJob"), 0);
+
+  printer_.ThenJob(JobIn(kJobCompleted));
+  printer_.ThenPrinter(PrinterWith(kPrinterIdle, {}, ""));
+  StartAndSend("listing");
+  EXPECT_TRUE(job_.Confirm().ok());
+  ASSERT_EQ(printer_.jobs().size(), 2u);
+  EXPECT_NE(printer_.jobs()[0].id, printer_.jobs()[1].id);
+  EXPECT_EQ(printer_.jobs()[1].bytes, "listing");
+}
+
+TEST_F(IppJobTest, ALostConnectionEndsTheJobAndTheSchedulerGoneWhileWaitingDoesNot) {
+  ASSERT_TRUE(job_.Start("x").ok());
+  printer_.write_replies.push_back({IppReply::kUnreachable, 0, "Connection reset by peer"});
+  IppFault fault = job_.Send("lost");
+  EXPECT_EQ(fault.fault, Fault::kNoAnswer);
+  EXPECT_EQ(fault.cause, "Connection reset by peer");
+  EXPECT_TRUE(fault.job_over);
+  EXPECT_TRUE(printer_.jobs()[0].canceled);  // half a listing never prints
+
+  StartAndSend("whole");
+  printer_.job_replies.push_back({IppReply::kUnreachable, 0, "Connection refused"});
+  fault = job_.Confirm();
+  EXPECT_EQ(fault.fault, Fault::kNoAnswer);
+  EXPECT_FALSE(fault.job_over);
+  EXPECT_TRUE(job_.Confirm().ok());
+  EXPECT_EQ(printer_.jobs().size(), 2u);
+  EXPECT_FALSE(printer_.jobs()[1].canceled);
+}
+
+TEST_F(IppJobTest, EscWhileWaitingLeavesTheJobToCancel) {
+  StartAndSend("listing");
+  printer_.ThenJob(JobIn(kJobProcessing));
+  printer_.abandon_at = 2500;
+  const IppFault fault = job_.Confirm();
+  EXPECT_EQ(fault.fault, Fault::kAbandoned);
+  EXPECT_EQ(printer_.job_looks().size(), 3u);
+  EXPECT_TRUE(job_.alive());
+  job_.Cancel();
+  EXPECT_FALSE(job_.alive());
+  EXPECT_TRUE(printer_.jobs()[0].canceled);
+  EXPECT_EQ(printer_.Count("CancelJob"), 1);
+}
+
+}  // namespace
+}  // namespace zul
