@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "printer/printer_profile.h"
-#include "render/cairo_canvas.h"
+#include "render/make_canvas.h"
 #include "render/page_interpreter.h"
 
 namespace {
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zul::PrinterProfile profile = zul::ParsePrinterProfile(profile_bytes, device_code);
   static std::unique_ptr<zul::PageCanvas> canvas;
   static int inputs = 0;
-  if (inputs++ % 1000 == 0) canvas = zul::MakeCairoCanvas(zul::PageFormat::kPdf, zul::Paper::kA4);
+  if (inputs++ % 1000 == 0) canvas = zul::MakePageCanvas(zul::PageFormat::kPdf, zul::Paper::kA4);
   CheckingSink sink(*canvas);
   zul::PageInterpreter interpreter(profile, sink);
   while (!stream.empty()) {

@@ -51,14 +51,18 @@ class Console {
   virtual int MouseColumn() const = 0;
   virtual void Alert() = 0;
 
+  // Whether the screen is shown to anyone: false without a screen (headless, or a terminal that
+  // cannot place the cursor), where only log lines are seen.
+  virtual bool CanDraw() const { return true; }
   // True once no key can come any more (a headless input that ended), when reads only give Esc.
   virtual bool InputEnded() const { return false; }
   // A line for the operator's log, CP850 text without its line end: a console without a screen
   // writes it out; one that draws the screen ignores it.
   virtual void ReportMessage(std::string_view /*text*/) {}
-  // True when a console without a screen reads its keys from a user at a terminal, who must
-  // see a log line before being asked for a key.
-  virtual bool KeysFromUser() const { return false; }
+  // True when a console without a screen reads keys that answer its log lines: from a user at a
+  // terminal that cannot place the cursor, or from a pipe or file that has not ended. Whoever
+  // answers must see the line before zulprint waits for the key.
+  virtual bool KeysAnswerMessages() { return false; }
   // Gives the screen a chance to be drawn (rate-limited by the implementation).
   virtual void Refresh() {}
 

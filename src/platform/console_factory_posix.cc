@@ -9,9 +9,18 @@
 
 namespace zul {
 
+namespace {
+
+// Whether the terminal on `fd` is this process's controlling terminal. Another one (after su -c
+// or setsid) belongs to a session that can take it at any time: keys typed there may go to
+// another program and its job control never reaches this one.
+bool IsControllingTerminal(int fd) { return isatty(fd) && tcgetpgrp(fd) != -1; }
+
+}  // namespace
+
 std::unique_ptr<SystemConsole> MakeConsole(Clock& clock, const Environment& env) {
   TerminalCharset charset = BuildTerminalCharset(LocaleCodeset());
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+  if (IsControllingTerminal(STDIN_FILENO) && IsControllingTerminal(STDOUT_FILENO)) {
     // A terminal that cannot place the cursor gets lines, as without a terminal, but its user
     // answers with keys.
     if (!TerminalCanAddressCursor(env)) {

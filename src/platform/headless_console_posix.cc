@@ -28,6 +28,13 @@ int HeadlessConsole::UsableInput(int fd) {
   return usable ? fd : -1;
 }
 
+bool HeadlessConsole::KeysAnswerMessages() {
+  if (modes_) return true;
+  // An input whose end is already waiting answers nothing: the log then tells what happened.
+  if (!input_.ended()) input_.Pump(0);
+  return !input_.ended() || input_.decoder().HasInput();
+}
+
 bool HeadlessConsole::WaitForInput(int timeout_millis) {
   return input_.WaitForInput(timeout_millis, [] {});
 }

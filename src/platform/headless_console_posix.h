@@ -30,13 +30,14 @@ class HeadlessConsole : public SystemConsole {
   std::string ReadKey() override { return input_.ReadKey(false); }
   bool WaitForInput(int timeout_millis) override;
   ModifierState Modifiers() const override { return input_.modifiers(); }
+  bool CanDraw() const override { return false; }
   bool MousePresent() const override { return false; }
   void SetMouseReporting(bool) override {}
   int MouseRow() const override { return 0; }
   int MouseColumn() const override { return 0; }
   void Alert() override {}
   void ReportMessage(std::string_view text) override;
-  bool KeysFromUser() const override { return modes_ != nullptr; }
+  bool KeysAnswerMessages() override;
   // The terminal of kUserTerminal goes back to its own settings while another program runs.
   void Suspend() override {
     if (modes_) modes_->Release();

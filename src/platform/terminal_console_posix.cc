@@ -23,8 +23,10 @@ TerminalConsole::TerminalConsole(Clock& clock, TerminalCharset charset, int inpu
 
 TerminalConsole::~TerminalConsole() {
   if (!modes_.taken()) return;
+  AwaitReplies();
   if (late_cursor_row_ > 0 && screen().CursorRow() == 1 && screen().CursorColumn() == 1) {
     model().MoveCursor(late_cursor_row_, late_cursor_column_);
+    dirty_ = true;
   }
   Draw();
 }
@@ -34,10 +36,21 @@ void TerminalConsole::Start() {
   // waited for: a terminal that never answers must not hold up the program.
   input_.decoder().ExpectCursorReport();
   Write(TerminalModes::Queries());
+  queries_millis_ = clock_.NowMillis();
   // Where the terminal's cursor is, and so what it shows, is not known until the report comes.
   shown_known_ = false;
   modes_.Size(&size_.rows, &size_.columns);
   last_frame_millis_ = clock_.NowMillis();
+  TakeReplies();
+}
+
+void TerminalConsole::AwaitReplies() {
+  // A program in the background would be stopped by reading the terminal.
+  if (gone_ || !modes_.Drawable()) return;
+  const int64_t deadline =
+      std::min(queries_millis_ + kRepliesGiveUpMillis, clock_.NowMillis() + kRepliesAtEndMillis);
+  // Every terminal answers the device attributes query, and in order: the last answer.
+  input_.AwaitReplies([this] { return input_.decoder().replies().device_attributes; }, deadline);
   TakeReplies();
 }
 
@@ -198,6 +211,7 @@ int TerminalConsole::VisibleColumns() const {
 
 void TerminalConsole::Suspend() {
   Draw();
+  AwaitReplies();
   suspended_ = true;
   modes_.Release();
 }

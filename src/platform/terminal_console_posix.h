@@ -22,11 +22,15 @@ namespace zul {
 // before every wait for input and otherwise at most kFramesPerSecond times a second, and never
 // while the program is in the background. On a terminal smaller than the model the view moves
 // so that the windows are in it (PlaceView). Start-up never waits for the terminal's replies:
-// they are taken as they come. At the end the terminal's cursor is left at the model's cursor
-// and the terminal is given back as found.
+// they are taken as they come. At the end the terminal's cursor is left at the model's cursor,
+// the replies still on their way are read (waiting at most kRepliesAtEndMillis, and not at all
+// once kRepliesGiveUpMillis have passed since the queries) and the terminal is given back as
+// found.
 class TerminalConsole : public SystemConsole {
  public:
   static constexpr int kFramesPerSecond = 30;
+  static constexpr int64_t kRepliesAtEndMillis = 500;
+  static constexpr int64_t kRepliesGiveUpMillis = 5000;
 
   // Takes the terminal that `input_fd` reads and `output_fd` writes; null when `input_fd` is
   // not a terminal. `clock` must outlive the console.
@@ -60,6 +64,9 @@ class TerminalConsole : public SystemConsole {
   void Start();
   // Acts on the start-up replies that came in since the last call.
   void TakeReplies();
+  // Before the terminal is given back: reads the start-up replies still on their way, which
+  // whoever reads the terminal next would take for keys.
+  void AwaitReplies();
   // Marks the cells a write of `cells` bytes at the cursor fills as the program's own.
   void WillWrite(size_t cells) override;
   void CursorMoved() override;
@@ -83,6 +90,7 @@ class TerminalConsole : public SystemConsole {
   bool shown_known_ = true;  // false: repaint everything
   bool dirty_ = false;
   int64_t last_frame_millis_ = 0;
+  int64_t queries_millis_ = 0;  // when the start-up queries went out
   TerminalSize size_;
   bool gone_ = false;  // writes fail: the terminal has gone
   bool suspended_ = false;

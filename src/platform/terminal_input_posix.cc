@@ -39,6 +39,24 @@ bool TerminalInput::Pump(int timeout_millis) {
   return true;
 }
 
+void TerminalInput::AwaitReplies(const std::function<bool()>& answered, int64_t deadline_millis) {
+  while (fd_ >= 0 && !answered()) {
+    const int64_t left = deadline_millis - clock_.NowMillis();
+    if (left <= 0) return;
+    pollfd request{fd_, POLLIN, 0};
+    const int ready = poll(&request, 1, static_cast<int>(std::min<int64_t>(left, 1000)));
+    if (ready < 0 && errno == EINTR) continue;
+    // Also the end when the clock does not move.
+    if (ready <= 0) return;
+    char byte;
+    size_t got = 0;
+    const IoOutcome outcome = ReadSome(fd_, &byte, 1, &got, {.wait = false});
+    if (outcome.kind == IoOutcome::kWouldBlock) continue;
+    if (outcome.kind != IoOutcome::kDone) return;
+    decoder_.Feed(std::string_view(&byte, got), clock_.NowMillis());
+  }
+}
+
 std::string TerminalInput::ReadKey(bool mouse_reporting) {
   Pump(0);
   decoder_.Settle(clock_.NowMillis());

@@ -27,6 +27,11 @@ class TerminalInput {
   // Reads what is there, waiting up to `timeout_millis` (negative: no limit) for the first byte.
   // False when a signal broke the wait.
   bool Pump(int timeout_millis);
+  // Reads one byte at a time, so that nothing after them is taken from the terminal, until
+  // `answered` holds, until `deadline_millis` (on the clock) or until the input ends: what the
+  // terminal still had to answer then is not left for whoever reads it next. Keys read meanwhile
+  // are queued as usual.
+  void AwaitReplies(const std::function<bool()>& answered, int64_t deadline_millis);
 
   bool ended() const { return fd_ < 0; }
   // A descriptor that, when readable, breaks a wait as a signal does (it is drained then).

@@ -176,8 +176,10 @@ PolledKey PollKey(Console& console, KeyState& keys) {
   }
 
   // The open flag keeps a pop-up from opening inside itself; its result is typed into the wait.
-  // The pop-up may register hot keys itself, so the entry is found again by its key.
-  for (size_t i = 0; i < keys.hot_keys.size(); ++i) {
+  // The pop-up may register hot keys itself, so the entry is found again by its key. Where
+  // nothing can be drawn, a pop-up nobody sees would swallow the keys meant for the wait: the
+  // hot key is an ordinary key there.
+  for (size_t i = 0; console.CanDraw() && i < keys.hot_keys.size(); ++i) {
     if (keys.hot_keys[i].key != polled.key || keys.hot_keys[i].open) continue;
     keys.hot_keys[i].open = true;
     std::string typed = keys.hot_keys[i].popup->Open();

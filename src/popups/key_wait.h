@@ -30,7 +30,8 @@ inline constexpr int16_t kCalendarHotKey = key_number::Alt('c');
 // `keys`' use.
 void RegisterHotKey(KeyState& keys, int16_t key, HotKeyPopup& popup);
 
-// One attempt to read an input without waiting (type-ahead, composition, hot keys, mouse).
+// One attempt to read an input without waiting (type-ahead, composition, hot keys, mouse). Hot
+// keys open their pop-ups only on a console that can draw.
 PolledKey PollKey(Console& console, KeyState& keys);
 // The next key or mouse release; never 0. Blocks on the console, never spins.
 int16_t WaitKey(Console& console, KeyState& keys);

@@ -4,88 +4,46 @@
 #include <cairo.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include "util/cp850.h"
+#include "render/font_faces.h"
+#include "render/grey_png.h"
+#include "render/page_geometry.h"
 
 namespace zul {
 namespace {
-
-constexpr double kPointsPerInch = 72;
-constexpr double kPointsPerUnit = kPointsPerInch / kUnitsPerInch;
-constexpr double kLineHeight = kPointsPerInch / kLinesPerInch;
-constexpr double kFormHeight = kLinesPerPage * kLineHeight;
-constexpr double kPrintWidth = 8 * kPointsPerInch;  // 80 columns at pitch 10
-constexpr double kFontHeight = 11;
-constexpr double kBaseline = 9;  // below the top of a line
-constexpr double kUnderlineDrop = 1.6;
-constexpr double kUnderlineThickness = 0.7;
-constexpr char kFamily[] = "DejaVu Sans Mono";
-
-struct Sheet {
-  double width;
-  double height;
-};
-
-Sheet SheetOf(Paper paper) {
-  return paper == Paper::kLetter ? Sheet{612, 792} : Sheet{595.276, 841.89};
-}
-
-// Each code page 850 byte as UTF-8, the euro byte as the euro sign; control bytes never reach
-// the canvas.
-std::array<std::string, 256> Cp850AsUtf8() {
-  std::array<std::string, 256> table;
-  for (int b = 32; b < 256; ++b) {
-    const auto byte = static_cast<uint8_t>(b);
-    table[byte] = Utf8Of(byte == kEuroByte ? kEuroSign : Cp850Character(byte));
-  }
-  return table;
-}
 
 cairo_status_t AppendTo(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
 }
 
-// One of the four faces, with the glyph of every code page 850 byte.
-struct Face {
-  cairo_font_face_t* face = nullptr;
-  std::array<unsigned long, 256> glyphs{};
-  double advance_per_em = 0.6;
-  bool ready = false;
-};
-
 class CairoCanvas final : public PageCanvas {
  public:
-  CairoCanvas(PageFormat format, Paper paper) : format_(format), sheet_(SheetOf(paper)) {
+  CairoCanvas(PageFormat format, Paper paper)
+      : format_(format), sheet_(SheetGeometry(paper).sheet) {
     if (format_ == PageFormat::kPdf) {
       surface_ =
           cairo_pdf_surface_create_for_stream(AppendTo, &output_, sheet_.width, sheet_.height);
       scale_ = 1;
     } else {
       scale_ = kPngDotsPerInch / kPointsPerInch;
-      surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24,
-                                            static_cast<int>(sheet_.width * scale_ + 0.5),
-                                            static_cast<int>(sheet_.height * scale_ + 0.5));
+      // Only how much of each pixel the ink covers: black on white needs no colour, and a quarter
+      // of the bytes of a colour page is what makes pages quick to compress.
+      surface_ =
+          cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(sheet_.width * scale_ + 0.5),
+                                     static_cast<int>(sheet_.height * scale_ + 0.5));
     }
     cr_ = cairo_create(surface_);
-    options_ = cairo_font_options_create();
-    // Unhinted outlines keep every glyph where the pitch puts it, at any resolution.
-    cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options_, CAIRO_ANTIALIAS_GRAY);
-    cairo_set_font_options(cr_, options_);
-    left_ = (sheet_.width - kPrintWidth) / 2;
-    top_ = (sheet_.height - kFormHeight) / 2;
+    cairo_set_font_options(cr_, faces_.options());
+    left_ = SheetGeometry(paper).left;
+    top_ = SheetGeometry(paper).top;
     StartPage();
   }
 
   ~CairoCanvas() override {
-    for (Face& face : faces_) {
-      if (face.face) cairo_font_face_destroy(face.face);
-    }
-    cairo_font_options_destroy(options_);
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);
   }
@@ -94,7 +52,7 @@ class CairoCanvas final : public PageCanvas {
   // the face or size changes: each drawing call costs far more than its glyphs.
   void DrawText(const PrintedText& text) override {
     if (text.text.empty() || !ok()) return;
-    Face& face = FaceFor(text.bold, text.italic);
+    FontFace& face = faces_.Get(text.bold, text.italic);
     if (!face.ready) return;
     const double advance = text.advance * kPointsPerUnit;
     const double x = left_ + text.x * kPointsPerUnit;
@@ -122,7 +80,13 @@ class CairoCanvas final : public PageCanvas {
       cairo_show_page(cr_);
     } else {
       cairo_surface_flush(surface_);
-      cairo_surface_write_to_png_stream(surface_, AppendTo, &output_);
+      if (!AppendInkAsGreyPng(cairo_image_surface_get_data(surface_),
+                              cairo_image_surface_get_width(surface_),
+                              cairo_image_surface_get_height(surface_),
+                              cairo_image_surface_get_stride(surface_), &output_)) {
+        png_failed_ = true;
+        return;
+      }
     }
     StartPage();
   }
@@ -137,7 +101,7 @@ class CairoCanvas final : public PageCanvas {
   std::string& output() override { return output_; }
 
   bool ok() const override {
-    return cairo_status(cr_) == CAIRO_STATUS_SUCCESS &&
+    return !png_failed_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS &&
            cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
   }
 
@@ -145,8 +109,14 @@ class CairoCanvas final : public PageCanvas {
   void StartPage() {
     cairo_identity_matrix(cr_);
     if (format_ == PageFormat::kPng) {
-      cairo_set_source_rgb(cr_, 1, 1, 1);
-      cairo_paint(cr_);
+      // No ink anywhere: white paper.
+      cairo_surface_flush(surface_);
+      if (unsigned char* ink = cairo_image_surface_get_data(surface_)) {
+        std::memset(ink, 0,
+                    static_cast<size_t>(cairo_image_surface_get_stride(surface_)) *
+                        static_cast<size_t>(cairo_image_surface_get_height(surface_)));
+      }
+      cairo_surface_mark_dirty(surface_);
       cairo_scale(cr_, scale_, scale_);
     }
     cairo_set_source_rgb(cr_, 0, 0, 0);
@@ -166,48 +136,6 @@ class CairoCanvas final : public PageCanvas {
     glyphs_.clear();
   }
 
-  Face& FaceFor(bool bold, bool italic) {
-    Face& face = faces_[(bold ? 1u : 0u) + (italic ? 2u : 0u)];
-    if (face.face == nullptr) Load(face, bold, italic);
-    return face;
-  }
-
-  void Load(Face& face, bool bold, bool italic) {
-    face.face = cairo_toy_font_face_create(
-        kFamily, italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
-        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_matrix_t unit;
-    cairo_matrix_init_identity(&unit);
-    cairo_matrix_t identity;
-    cairo_matrix_init_identity(&identity);
-    cairo_scaled_font_t* font = cairo_scaled_font_create(face.face, &unit, &identity, options_);
-    if (cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS) {
-      const std::array<std::string, 256>& utf8 = Utf8();
-      for (size_t b = 32; b < 256; ++b) {
-        cairo_glyph_t* glyphs = nullptr;
-        int count = 0;
-        if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8[b].data(),
-                                             static_cast<int>(utf8[b].size()), &glyphs, &count,
-                                             nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-            count > 0) {
-          face.glyphs[b] = glyphs[0].index;
-        }
-        cairo_glyph_free(glyphs);
-      }
-      cairo_text_extents_t extents;
-      cairo_glyph_t zero = {face.glyphs['0'], 0, 0};
-      cairo_scaled_font_glyph_extents(font, &zero, 1, &extents);
-      if (extents.x_advance > 0) face.advance_per_em = extents.x_advance;
-      face.ready = true;
-    }
-    cairo_scaled_font_destroy(font);
-  }
-
-  const std::array<std::string, 256>& Utf8() {
-    if (utf8_.empty()) utf8_.push_back(Cp850AsUtf8());
-    return utf8_.front();
-  }
-
   PageFormat format_;
   Sheet sheet_;
   double scale_ = 1;
@@ -216,14 +144,13 @@ class CairoCanvas final : public PageCanvas {
   std::string output_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
-  cairo_font_options_t* options_ = nullptr;
-  std::array<Face, 4> faces_;
-  std::vector<std::array<std::string, 256>> utf8_;
+  FontFaces faces_;
   std::vector<cairo_glyph_t> glyphs_;
-  const Face* pending_face_ = nullptr;
+  const FontFace* pending_face_ = nullptr;
   double pending_advance_ = 0;
   bool underlines_ = false;
   bool finished_ = false;
+  bool png_failed_ = false;
 };
 
 }  // namespace

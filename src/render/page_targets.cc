@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "render/cairo_canvas.h"
+#include "render/make_canvas.h"
 #include "render/rendered_port.h"
 #include "settings/session_files.h"
 
@@ -16,7 +16,7 @@ std::unique_ptr<PrinterPort> OpenDrawn(PageFormat format, const PrinterTarget& t
       context, target, format,
       ReadRenderProfile(context.files, context.terminal_dir + kPrinterProfileName,
                         context.device_code),
-      [format, paper] { return MakeCairoCanvas(format, paper); });
+      [format, paper] { return MakePageCanvas(format, paper); });
 }
 
 std::unique_ptr<PrinterPort> OpenPdf(const PrinterTarget& target, const PortContext& context) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/fault.h"
-#include "render/cairo_canvas.h"
+#include "render/make_canvas.h"
 #include "render/rendered_port.h"
 #include "settings/session_files.h"
 #include "util/ascii_text.h"
@@ -103,7 +103,7 @@ Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
   const PageFormat format = options.format;
   const Paper paper = options.paper;
   RenderedPrinterPort port(context, target, format, profile,
-                           [format, paper] { return MakeCairoCanvas(format, paper); });
+                           [format, paper] { return MakePageCanvas(format, paper); });
   std::string chunk(kChunk, '\0');
   while (listing) {
     listing.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));

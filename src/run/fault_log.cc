@@ -12,10 +12,12 @@ FaultAnswer FaultLogger::Handle(const PrinterFault& fault) {
   record.target = target_;
   record.system_text = fault.system_text;
   record.printer_words = fault.printer_words;
-  if (console_.KeysFromUser()) {
+  if (console_.KeysAnswerMessages()) {
     record.next = NextStep::kAskUser;
     console_.ReportMessage(FaultLogLine(record));
-    return next_.Handle(fault);
+    const FaultAnswer answer = next_.Handle(fault);
+    console_.ReportMessage(AnswerLogLine(device_, target_, answer == FaultAnswer::kRetry));
+    return answer;
   }
   const FaultAnswer answer = next_.Handle(fault);
   record.next = answer == FaultAnswer::kRetry ? NextStep::kRetry : NextStep::kAbandon;

@@ -11,8 +11,9 @@ namespace zul {
 
 // Tells the operator's log, through `console`, about every printer fault that `next` answers:
 // the message in `language`, the printer and where it leads, the system's error text, the
-// printer's own words, and what happens next. Where a user at a terminal without cursor control
-// answers, the line comes before the key; otherwise after it.
+// printer's own words, and what happens next. Where keys answer (a user at a terminal without
+// cursor control, a pipe or file that has not ended), the line comes before the key and the
+// answer follows on a line of its own; otherwise one line comes after the answer.
 class FaultLogger : public FaultHandler {
  public:
   FaultLogger(Console& console, Language language, std::string device, std::string target,

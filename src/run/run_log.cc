@@ -36,6 +36,10 @@ std::string FaultLogLine(const FaultRecord& record) {
   return line;
 }
 
+std::string AnswerLogLine(const std::string& device, const std::string& target, bool retry) {
+  return DevicePart(device, target) + (retry ? "trying again" : "abandoned");
+}
+
 std::string SummaryLogLine(const RunSummary& summary) {
   const std::string start = DevicePart(summary.device, summary.target);
   if (summary.abandoned) {

@@ -28,6 +28,10 @@ struct FaultRecord {
 
 std::string FaultLogLine(const FaultRecord& record);
 
+// What the key read after a kAskUser line chose: the failed write is made again (`retry`) or the
+// listing is given up.
+std::string AnswerLogLine(const std::string& device, const std::string& target, bool retry);
+
 // How a print run ended.
 struct RunSummary {
   std::string device;

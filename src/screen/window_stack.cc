@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/fault.h"
 #include "settings/session_files.h"
@@ -81,6 +82,20 @@ struct SavedWindow {
   std::string cells;    // character and attribute pairs, as many as the record holds
 };
 
+// A record without its length field: the ten fields, then as many whole cells as it holds.
+std::optional<SavedWindow> ParseRecord(std::string_view record, int64_t start) {
+  if (record.size() < static_cast<size_t>(kHeaderLength)) return std::nullopt;
+  SavedWindow saved;
+  saved.start = start;
+  for (size_t i = 0; i < 10; ++i) {
+    std::optional<int> value = ParseDigits(record.substr(2 * i, 2));
+    if (!value) return std::nullopt;
+    saved.fields[i] = *value;
+  }
+  saved.cells = record.substr(kHeaderLength, (record.size() - kHeaderLength) / 2 * 2);
+  return saved;
+}
+
 // The record that ends just before P, or nothing when the file holds no usable record there.
 std::optional<SavedWindow> ReadTopRecord(BinaryFile& file) {
   std::optional<int64_t> next_free = ReadNextFree(file);
@@ -92,21 +107,13 @@ std::optional<SavedWindow> ReadTopRecord(BinaryFile& file) {
   }
   std::optional<int> length = ParseDigits(std::string_view(length_text, kLengthField));
   if (!length || *length < kHeaderLength + kLengthField) return std::nullopt;
-  SavedWindow saved;
-  saved.start = *next_free - *length;
-  if (saved.start < kFirstRecord) return std::nullopt;
+  const int64_t start = *next_free - *length;
+  if (start < kFirstRecord) return std::nullopt;
 
   // At most 99999 bytes: the length field has five digits.
   std::string record(static_cast<size_t>(*length) - kLengthField, '\0');
-  size_t got = file.ReadAt(saved.start - 1, record.data(), record.size());
-  if (got < static_cast<size_t>(kHeaderLength)) return std::nullopt;
-  for (size_t i = 0; i < 10; ++i) {
-    std::optional<int> value = ParseDigits(std::string_view(record).substr(2 * i, 2));
-    if (!value) return std::nullopt;
-    saved.fields[i] = *value;
-  }
-  saved.cells = record.substr(kHeaderLength, (got - kHeaderLength) / 2 * 2);
-  return saved;
+  record.resize(file.ReadAt(start - 1, record.data(), record.size()));
+  return ParseRecord(record, start);
 }
 
 // Writes the saved cells back in row order, skipping those that fall off the screen (a record
@@ -127,6 +134,33 @@ void RestoreCells(Console& console, const SavedWindow& saved) {
       console.WriteText(std::string(1, static_cast<char>(character)));
     }
   }
+}
+
+// Takes the window off the screen: its cells, the cursor and the window before it come back.
+void Restore(const ScreenContext& screen, const SavedWindow& saved) {
+  WindowState& window = screen.windows;
+  --window.depth;
+  window.top = static_cast<int16_t>(saved.fields[2]);
+  window.left = static_cast<int16_t>(saved.fields[3]);
+  window.bottom = static_cast<int16_t>(saved.fields[4]);
+  window.right = static_cast<int16_t>(saved.fields[5]);
+  Console& console = screen.console;
+  RestoreCells(console, saved);
+  console.WindowRemoved();
+  console.MoveCursor(saved.fields[0], saved.fields[1]);
+}
+
+// Pops this run's newest window from what the run kept of it.
+void RestoreKept(const ScreenContext& screen) {
+  WindowState& window = screen.windows;
+  if (std::optional<SavedWindow> saved = ParseRecord(window.kept.back().record, 0)) {
+    Restore(screen, *saved);
+  }
+  // Its record went from the file some other way: no longer this run's to put back.
+  if (window.kept.back().in_file && window.records > 0 && --window.records == 0) {
+    KeepEndingRestore(screen, kFirstRecord);
+  }
+  window.kept.pop_back();
 }
 
 struct FrameStyle {
@@ -168,6 +202,7 @@ void PushWindow(const ScreenContext& screen, int top, int left, int bottom, int 
   }
   record += ZeroPad(static_cast<double>(record.size() + kLengthField), kLengthField);
 
+  bool in_file = false;
   // Locked from reading P to writing it, so that runs sharing the file never interleave.
   if (std::unique_ptr<BinaryFile> file = screen.files.OpenLocked(WindowFilePath(screen))) {
     // A stored P that cannot be a record boundary means the file holds nothing usable: start over.
@@ -182,8 +217,11 @@ void PushWindow(const ScreenContext& screen, int top, int left, int bottom, int 
       WriteNextFree(*file, next_free);
       if (window.records++ == 0) window.file_start = position;
       KeepEndingRestore(screen, next_free);
+      in_file = true;
     }
   }
+  record.resize(record.size() - kLengthField);
+  window.kept.push_back({std::move(record), in_file});
   window.top = static_cast<int16_t>(top);
   window.left = static_cast<int16_t>(left);
   window.bottom = static_cast<int16_t>(bottom);
@@ -193,33 +231,31 @@ void PushWindow(const ScreenContext& screen, int top, int left, int bottom, int 
 }
 
 void PopWindow(const ScreenContext& screen) {
+  WindowState& window = screen.windows;
+  // A window whose record never reached the file leaves the file alone.
+  if (!window.kept.empty() && !window.kept.back().in_file) {
+    RestoreKept(screen);
+    return;
+  }
   FileSystem& files = screen.files;
   const std::string path = WindowFilePath(screen);
   std::unique_ptr<BinaryFile> file = files.OpenLocked(path);
-  if (!file) return;
-  int64_t next_free = kFirstRecord;
-  if (std::optional<SavedWindow> saved = ReadTopRecord(*file)) {
-    WindowState& window = screen.windows;
-    --window.depth;
-    window.top = static_cast<int16_t>(saved->fields[2]);
-    window.left = static_cast<int16_t>(saved->fields[3]);
-    window.bottom = static_cast<int16_t>(saved->fields[4]);
-    window.right = static_cast<int16_t>(saved->fields[5]);
-    Console& console = screen.console;
-    RestoreCells(console, *saved);
-    console.WindowRemoved();
-    console.MoveCursor(saved->fields[0], saved->fields[1]);
-    next_free = saved->start;
-    WriteNextFree(*file, next_free);
+  std::optional<SavedWindow> saved;
+  if (file) saved = ReadTopRecord(*file);
+  if (!saved) {
+    if (!window.kept.empty()) RestoreKept(screen);
+  } else {
+    Restore(screen, *saved);
+    if (!window.kept.empty()) window.kept.pop_back();
+    WriteNextFree(*file, saved->start);
     if (window.records > 0) {
       --window.records;
-      KeepEndingRestore(screen, next_free);
+      KeepEndingRestore(screen, saved->start);
     }
   }
   // The first record of the file, or none at all: the file is no longer needed. It goes while
   // still locked, so that no other run writes a record into it in between.
-  if (next_free < kFirstRecord + 1) files.Remove(path);
-  file.reset();
+  if (file && (!saved || saved->start < kFirstRecord + 1)) files.Remove(path);
 }
 
 void DrawFrame(const ScreenContext& screen, int style) {

@@ -2,6 +2,8 @@
 #define ZUL_SCREEN_WINDOW_STATE_H_
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zul {
 
@@ -17,6 +19,14 @@ struct WindowState {
   // before the first of them (the first record position when it held none).
   int records = 0;
   int64_t file_start = 0;
+  // Every window this run pushed and has not popped, newest last: its record as the file holds
+  // it, and whether it reached the file. What was under a window is known to the run even when
+  // the file cannot be written or read, so that the window still comes off the screen.
+  struct Kept {
+    std::string record;
+    bool in_file = false;
+  };
+  std::vector<Kept> kept{};
 };
 
 }  // namespace zul

@@ -12,6 +12,9 @@ bool SameName(std::string_view a, std::string_view b) {
   return EqualIgnoringAsciiCase(TrimBlanks(a), TrimBlanks(b));
 }
 
+// Some editors start a file saved as UTF-8 with this mark; it would hide a first section.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 }  // namespace
 
 std::string ReadProfileString(FileSystem& files, const std::string& file,
@@ -21,8 +24,11 @@ std::string ReadProfileString(FileSystem& files, const std::string& file,
   bool in_section = false;
   std::string value;
   std::string raw;
+  bool first_line = true;
   while (text->ReadLine(&raw)) {
     std::string_view line(raw);
+    if (first_line && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    first_line = false;
     line = line.substr(0, line.find(';'));
     size_t first = line.find_first_not_of(' ');
     if (first == std::string_view::npos) continue;

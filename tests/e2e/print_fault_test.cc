@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/live_program.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -59,9 +61,10 @@ TEST_F(PrintFaultHeadlessTest, LogTellsEachFaultAndHowTheRunEnded) {
   const std::string kAbandoned =
       "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. "
       "(No space left on device) - abandoned\n";
-  const std::string kRetried =
+  const std::string kAsked =
       "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. "
-      "(No space left on device) - trying again\n";
+      "(No space left on device) - a key tries again, Esc abandons\n"
+      "zulprint: lpt1: -> /dev/full: trying again\n";
   const std::string kSummary =
       "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\n";
   struct Case {
@@ -82,8 +85,13 @@ TEST_F(PrintFaultHeadlessTest, LogTellsEachFaultAndHowTheRunEnded) {
        "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POSSEU QUINSEVOLH TECLA. "
        "(No space left on device) - abandoned\n" +
            kSummary},
-      // One retry that fails again, then Esc at the end of the input.
-      {"LC_ALL=C.UTF-8", "", "x", kRetried + kAbandoned + kSummary},
+      // A key from the file answers the first fault; the second finds the file at its end.
+      {"LC_ALL=C.UTF-8", "", "x", kAsked + kAbandoned + kSummary},
+      // Alt+X and Alt+C open no pop-up nobody would see: each retries, as Enter does after them.
+      {"LC_ALL=C.UTF-8", "",
+       "\x1bx\x1b"
+       "c\r",
+       kAsked + kAsked + kAsked + kAbandoned + kSummary},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.locale + " language \"" + c.language + "\" input \"" + c.input + "\"");
@@ -97,6 +105,38 @@ TEST_F(PrintFaultHeadlessTest, LogTellsEachFaultAndHowTheRunEnded) {
     EXPECT_EQ(dir_.Read("mail.marker"), "sent\n");
     ::unlink((dir_.path() + "mail.marker").c_str());
   }
+}
+
+// Keys from a pipe that stays open: each fault line is out before zulprint waits for its key, so
+// that the program at the other end sees what it answers.
+TEST_F(PrintFaultHeadlessTest, PipeDrivenFaultLineComesBeforeTheWait) {
+  const std::string kFault =
+      "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. "
+      "(No space left on device) - a key tries again, Esc abandons\n";
+  PrepareSession("");
+  LiveProgram::Options options;
+  options.program = ZULPRINT_BIN;
+  options.environment = SessionEnvironment(dir_.path());
+  options.working_dir = dir_.path();
+  options.stderr_path = dir_.path() + "stderr.txt";
+  LiveProgram zulprint(options);
+  ASSERT_TRUE(zulprint.started());
+  const auto log_is = [&](const std::string& log) {
+    return WaitFor([&] { return dir_.Read("stderr.txt") == log; }, std::chrono::seconds(10));
+  };
+  ASSERT_TRUE(log_is(kFault)) << dir_.Read("stderr.txt");
+  zulprint.Type("x");
+  const std::string retried = kFault + "zulprint: lpt1: -> /dev/full: trying again\n" + kFault;
+  ASSERT_TRUE(log_is(retried)) << dir_.Read("stderr.txt");
+  zulprint.Type("\x1b");
+  const LiveProgram::Ending ending = zulprint.Wait(std::chrono::seconds(20));
+  ASSERT_TRUE(ending.exited);
+  EXPECT_EQ(ending.exit_status, 0);
+  EXPECT_EQ(dir_.Read("stderr.txt"),
+            retried +
+                "zulprint: lpt1: -> /dev/full: abandoned\n"
+                "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\n");
+  EXPECT_EQ(dir_.Read("mail.marker"), "sent\n");
 }
 
 TEST_F(PrintFaultHeadlessTest, CompleteRunEndsWithWhatWasSent) {

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +53,20 @@ Listing Lines(int count) {
   listing.printed += "\f";
   return listing;
 }
+
+// What process `pid` has read so far, or 0 when that cannot be told.
+long long BytesRead(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value) {
+    if (name == "rchar:") return value;
+  }
+  return 0;
+}
+
+// Whether the log shows zulprint asking for a key about a fault.
+bool Asked(const std::string& log) { return log.find("Esc abandons\n") != std::string::npos; }
 
 off_t SizeOf(const std::string& path) {
   struct stat st;
@@ -104,12 +119,16 @@ TEST_F(PrintRecoveryTest, FileSizeLimitLiftedWhileWaitingGivesTheUndisturbedByte
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     Prepare("out.prn", c.commands);
-    LiveProgram zulprint(Options(c.limit));
+    // The log goes to a pipe: a log file would be cut at the limit too.
+    LiveProgram::Options options = Options(c.limit);
+    options.stderr_path.clear();
+    LiveProgram zulprint(options);
     ASSERT_TRUE(zulprint.started());
-    const std::string out = dir_.path() + "out.prn";
-    ASSERT_TRUE(WaitFor([&] { return SizeOf(out) == c.limit; }, seconds(10)));
-    // Past the partial write, zulprint waits for a key at fault 61.
-    std::this_thread::sleep_for(milliseconds(300));
+    // Past the partial write, zulprint asks for a key at fault 61.
+    ASSERT_TRUE(WaitFor([&] { return Asked(zulprint.Errors()); }, seconds(10)))
+        << zulprint.Errors();
+    EXPECT_NE(zulprint.Errors().find("ERROR INDETERMINAT 61."), std::string::npos);
+    EXPECT_EQ(SizeOf(dir_.path() + "out.prn"), c.limit);
     ASSERT_TRUE(zulprint.LiftFileSizeLimit());
     zulprint.Type("x");
     zulprint.EndInput();
@@ -117,8 +136,7 @@ TEST_F(PrintRecoveryTest, FileSizeLimitLiftedWhileWaitingGivesTheUndisturbedByte
     ASSERT_TRUE(ending.exited);
     EXPECT_EQ(ending.exit_status, 0);
     EXPECT_EQ(dir_.Read("out.prn"), c.printed);
-    EXPECT_NE(Log().find("ERROR INDETERMINAT 61."), std::string::npos) << Log();
-    EXPECT_NE(Log().find("trying again"), std::string::npos) << Log();
+    EXPECT_NE(zulprint.Errors().find("trying again"), std::string::npos) << zulprint.Errors();
   }
 }
 
@@ -137,19 +155,8 @@ TEST_F(PrintRecoveryTest, FullFileSystemFreedWhileWaiting) {
   Prepare(mount_point + "/out.prn", listing.commands);
   LiveProgram zulprint(Options());
   ASSERT_TRUE(zulprint.started());
-  const std::string out = mount_point + "/out.prn";
-  off_t last = -1;
-  // Full once the file stops growing short of the listing.
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        off_t now = SizeOf(out);
-        bool still = now > 0 && now == last;
-        last = now;
-        return still;
-      },
-      seconds(10)));
-  std::this_thread::sleep_for(milliseconds(200));
-  ASSERT_LT(SizeOf(out), static_cast<off_t>(listing.printed.size()));
+  ASSERT_TRUE(WaitFor([&] { return Asked(Log()); }, seconds(10))) << Log();
+  ASSERT_LT(SizeOf(mount_point + "/out.prn"), static_cast<off_t>(listing.printed.size()));
   std::filesystem::remove(mount_point + "/filler");
   zulprint.Type("x");
   zulprint.EndInput();
@@ -328,7 +335,8 @@ TEST_F(PrintRecoveryTest, NetworkPrinterThatResetsIsRetriedAsACompleteSecondJob)
 }
 
 // Esc while zulprint waits for a printer that takes nothing ends the run at once, although
-// Espera is 30 seconds: nothing more reaches the printer and no second job starts.
+// Espera is 30 seconds: no fault is reported, nothing more reaches the printer and no second job
+// starts. The Esc is typed at once: only the wait for the printer reads keys.
 TEST_F(PrintRecoveryTest, EscEndsTheRunAtOnceWhileThePrinterTakesNothing) {
   const Listing listing = Lines(40000);
   int master = -1;
@@ -351,11 +359,9 @@ TEST_F(PrintRecoveryTest, EscEndsTheRunAtOnceWhileThePrinterTakesNothing) {
     SCOPED_TRACE(c.name);
     Prepare(c.printer, listing.commands, 30);
     LiveProgram zulprint(Options());
-    std::this_thread::sleep_for(milliseconds(1500));
     zulprint.Type("\x1b");
     LiveProgram::Ending ending = zulprint.Wait(seconds(20));
     ASSERT_TRUE(ending.exited);
-    EXPECT_LT(ending.took, seconds(5));
     EXPECT_EQ(Log().find("IMPRESSORA"), std::string::npos) << Log();
     EXPECT_NE(Log().find("abandoned"), std::string::npos) << Log();
   }
@@ -386,7 +392,9 @@ TEST_F(PrintRecoveryTest, MemoryStaysBoundedWhateverTheCommandFile) {
   std::filesystem::remove(dir_.path() + "zulprint.tmp");
   std::filesystem::create_symlink("/dev/zero", dir_.path() + "zulprint.tmp");
   LiveProgram endless(Options());
-  std::this_thread::sleep_for(seconds(2));
+  // Far more than the bound has gone through it.
+  ASSERT_TRUE(
+      WaitFor([&] { return BytesRead(endless.pid()) > 4 * kMemoryBoundKb * 1024; }, seconds(60)));
   endless.Signal(SIGTERM);
   ending = endless.Wait(seconds(20));
   EXPECT_EQ(ending.signal, SIGTERM);

@@ -24,6 +24,7 @@ class ScriptedConsole : public ModelConsole {
   void Alert() override { ++alerts_; }
   bool InputEnded() const override { return inputs_.empty() && esc_when_exhausted_; }
   int VisibleColumns() const override { return visible_columns_; }
+  bool CanDraw() const override { return can_draw_; }
 
   struct ScriptedInput {
     std::string key;  // may be empty: a read that finds nothing
@@ -44,6 +45,8 @@ class ScriptedConsole : public ModelConsole {
   void SetMousePosition(int row, int column) { mouse_row_ = row, mouse_column_ = column; }
   // As on a terminal narrower than the screen.
   void SetVisibleColumns(int columns) { visible_columns_ = columns; }
+  // As a console without a screen.
+  void SetCanDraw(bool on) { can_draw_ = on; }
 
  private:
   std::deque<ScriptedInput> inputs_;
@@ -55,6 +58,7 @@ class ScriptedConsole : public ModelConsole {
   int alerts_ = 0;
   bool esc_when_exhausted_ = true;
   int visible_columns_ = ScreenBuffer::kColumns;
+  bool can_draw_ = true;
 };
 
 }  // namespace zul

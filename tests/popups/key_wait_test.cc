@@ -252,6 +252,21 @@ TEST_F(KeyWaitTest, HotKeyOpensItsPopUpWhoseTextIsTypedIn) {
   EXPECT_EQ(calculator.keys_read, (std::vector<int16_t>{'q'}));
 }
 
+TEST_F(KeyWaitTest, HotKeysAreOrdinaryKeysWhereNothingCanBeDrawn) {
+  FakePopup calculator(console_, keys_, "42");
+  FakePopup calendar(console_, keys_, "7");
+  RegisterHotKey(keys_, kCalculatorHotKey, calculator);
+  RegisterHotKey(keys_, kCalendarHotKey, calendar);
+  console_.SetCanDraw(false);
+  Queue("\0\x2D"s, kLeftAlt);
+  Queue("\0\x2E"s, kLeftAlt);
+  console_.QueueKeys("\r");
+  EXPECT_EQ(WaitKeys(3), (std::vector<int16_t>{0x2D00, 0x2E00, '\r'}));
+  EXPECT_EQ(calculator.opened, 0);
+  EXPECT_EQ(calendar.opened, 0);
+  EXPECT_EQ(keys_.TypeAhead, "");
+}
+
 TEST_F(KeyWaitTest, HotKeyWithoutPopUpIsOnlyReturned) {
   FakePopup calendar(console_, keys_, "x");
   RegisterHotKey(keys_, kCalendarHotKey, calendar);

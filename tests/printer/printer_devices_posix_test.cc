@@ -249,6 +249,11 @@ TEST_F(PosixPrinterDevicesTest, CommandThatEndsAtOnceTakesNoMore) {
 }
 
 TEST_F(PosixPrinterDevicesTest, CloseConfirmsThatTheCommandTookEverything) {
+  // Commands that end without reading wait for a line on this FIFO first: one that ended
+  // before the listing was written would fail the write instead of the close.
+  const std::string go = temp_.path() + "go";
+  ASSERT_EQ(::mkfifo(go.c_str(), 0600), 0);
+  const std::string wait_go = "read go < " + go + "; ";
   struct Case {
     std::string command;
     Fault fault;
@@ -256,17 +261,24 @@ TEST_F(PosixPrinterDevicesTest, CloseConfirmsThatTheCommandTookEverything) {
   };
   const Case kCases[] = {
       {"cat", Fault::kNone, ""},
-      {"false", Fault::kDeviceIo, ""},
+      {"sh -c \"" + wait_go + "exit 1\"", Fault::kDeviceIo, ""},
       // Exits well without reading: the bytes still in the pipe never arrived.
-      {"sh -c \"sleep 0.2\"", Fault::kDeviceIo, ""},
+      {"sh -c \"" + wait_go + "exit 0\"", Fault::kDeviceIo, ""},
       {"sh -c \"echo request id is 7; cat >/dev/null; echo lp: queue stopped >&2; exit 1\"",
        Fault::kDeviceIo, "lp: queue stopped"},
-      {"sh -c \"echo gone >&2; exit 0\"", Fault::kDeviceIo, "gone"},
+      {"sh -c \"" + wait_go + "echo gone >&2; exit 0\"", Fault::kDeviceIo, "gone"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.command);
     auto port = OpenCommand(c.command);
     EXPECT_EQ(WriteTo(*port, "x\r\n").fault, Fault::kNone);
+    if (c.command.find(go) != std::string::npos) {
+      // Opening blocks until the command opens its end.
+      const int fd = ::open(go.c_str(), O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(::write(fd, "\n", 1), 1);
+      ::close(fd);
+    }
     EXPECT_EQ(port->Close(), c.fault);
     EXPECT_EQ(port->FaultDetail(), c.detail);
   }

@@ -15,6 +15,9 @@
 
 #include "fakes/memory_file_system.h"
 #include "printer/printer_devices_posix.h"
+#include "render/cairo_canvas.h"
+#include "render/page_interpreter.h"
+#include "render/pdf_canvas.h"
 #include "render/view_command.h"
 #include "support/temp_dir.h"
 
@@ -83,12 +86,33 @@ std::string SampleStream() {
   return s;
 }
 
-Fault Render(const std::string& out, PageFormat format) {
+// A dense page: 66 full lines at pitch 17, 12 and 10 with every style, the way long ledgers fill
+// a sheet.
+std::string DenseStream() {
+  using namespace std::string_literals;
+  const std::string kStyles[] = {"", "\033E", "\0334", "\033-\001", "\033W\001"};
+  const std::string kEnds[] = {"", "\033F", "\0335", "\033-\0"s, "\033W\0"s};
+  const std::string kPitches[] = {"\x1bP\x0f", "\x12\x1bM", "\x12\x1bP"};
+  std::string s;
+  for (int line = 0; line < 66; ++line) {
+    s += kPitches[line % 3];
+    for (int field = 0; field < 5; ++field) {
+      int style = (line + field) % 5;
+      s += kStyles[style] + "F" + std::to_string(100000 + line * 5 + field) +
+           " Pag\x85 12.345,6\xd5" + kEnds[style] + " ";
+    }
+    s += "\r\n";
+  }
+  return s;
+}
+
+Fault Render(const std::string& out, PageFormat format,
+             const std::string& stream = SampleStream()) {
   ViewOptions options;
   options.listing = "sample";
   options.output = out;
   options.format = format;
-  std::istringstream listing(SampleStream());
+  std::istringstream listing(stream);
   SteadyClock clock;
   PosixPrinterDevices devices;
   MemoryFileSystem files;
@@ -142,6 +166,29 @@ TEST(RenderOutput, PngPageMatchesTheReviewedImage) {
   }
   // Anti-aliasing may differ between library versions; a missing or misplaced glyph may not.
   EXPECT_EQ(DifferingPixels(dir.path() + "sample-1.png", kReference, 96), 0);
+}
+
+// Is the PNG file at `path` 8-bit grey (colour type 0)?
+bool IsEightBitGrey(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char header[26] = {};
+  in.read(header, sizeof header);
+  return in && header[24] == 8 && header[25] == 0;
+}
+
+// The dense page as the colour renderer drew it, reviewed like the golden page.
+const std::string kDenseReference = std::string(ZUL_TEST_DATA) + "/render/golden/dense-page1.png";
+
+TEST(RenderOutput, PngPagesAreGreyAndLookAsBefore) {
+  TempDir dir;
+  ASSERT_EQ(Render(dir.path() + "dense.png", PageFormat::kPng, DenseStream()), Fault::kNone);
+  EXPECT_FALSE(dir.Exists("dense-2.png"));
+  if (std::getenv("ZUL_UPDATE_GOLDEN")) {
+    std::filesystem::copy_file(dir.path() + "dense-1.png", kDenseReference,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  EXPECT_TRUE(IsEightBitGrey(dir.path() + "dense-1.png"));
+  EXPECT_EQ(DifferingPixels(dir.path() + "dense-1.png", kDenseReference, 96), 0);
 }
 
 // Each word pdftotext finds, with its page and the line its middle stands on.
@@ -207,6 +254,70 @@ TEST(RenderOutput, PdfTextIsFoundOnItsPageAndLine) {
     if (w.text == "Pitch" && w.line == 0) {
       EXPECT_NEAR(w.x, left + 13 * 7.2, 0.5);
     }
+  }
+}
+
+// The whole output of a command run through the shell.
+std::string CommandOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, got);
+  ::pclose(pipe);
+  return out;
+}
+
+// Draws `stream` on `canvas` and writes the document to `path`.
+void DrawDocument(const std::string& stream, std::unique_ptr<PageCanvas> canvas,
+                  const std::string& path) {
+  ASSERT_NE(canvas, nullptr);
+  std::string document;
+  {
+    PageInterpreter interpreter(DotMatrix(), *canvas);
+    interpreter.Feed(stream);
+    interpreter.Finish();
+    canvas->Finish();
+    ASSERT_TRUE(canvas->ok());
+    document = canvas->output();
+  }
+  std::ofstream(path, std::ios::binary) << document;
+}
+
+// The PDF written directly shows the pages cairo draws: both rasterized by poppler, pixel for
+// pixel within the tolerance of the reviewed PNG page, on the sample (every style) and a dense
+// page.
+TEST(RenderOutput, PdfPagesAreTheOnesCairoDraws) {
+  TempDir dir;
+  const std::string streams[] = {SampleStream(), DenseStream()};
+  for (size_t i = 0; i < std::size(streams); ++i) {
+    SCOPED_TRACE(i);
+    const std::string direct = dir.path() + "direct" + std::to_string(i);
+    const std::string cairo = dir.path() + "cairo" + std::to_string(i);
+    DrawDocument(streams[i], MakePdfCanvas(Paper::kA4), direct + ".pdf");
+    DrawDocument(streams[i], MakeCairoCanvas(PageFormat::kPdf, Paper::kA4), cairo + ".pdf");
+    for (const std::string& pdf : {direct, cairo}) {
+      ASSERT_EQ(std::system(("pdftoppm -r 100 -f 1 -l 1 -singlefile -png '" + pdf + ".pdf' '" +
+                             pdf + "' >/dev/null 2>&1")
+                                .c_str()),
+                0);
+    }
+    EXPECT_EQ(DifferingPixels(direct + ".png", cairo + ".png", 96), 0);
+  }
+}
+
+// Every face drawn is embedded, with only the glyphs it needs and a map back to Unicode.
+TEST(RenderOutput, PdfFontsAreEmbeddedSubsetsWithTheirText) {
+  TempDir dir;
+  const std::string pdf = dir.path() + "sample.pdf";
+  DrawDocument(SampleStream(), MakePdfCanvas(Paper::kA4), pdf);
+  const std::string fonts = CommandOutput("pdffonts '" + pdf + "' 2>&1");
+  for (const char* face : {"DejaVuSansMono ", "DejaVuSansMono-Bold ", "DejaVuSansMono-Oblique ",
+                           "DejaVuSansMono-BoldOblique "}) {
+    SCOPED_TRACE(face);
+    const std::regex row(std::string(R"re(\+)re") + face +
+                         R"re(\s+CID TrueType\s+Identity-H\s+yes yes yes)re");
+    EXPECT_TRUE(std::regex_search(fonts, row)) << fonts;
   }
 }
 

@@ -56,10 +56,15 @@ TEST(SummaryLogLine, SentOrWhereAbandoned) {
   }
 }
 
-// A console without a screen whose keys come from a user at the terminal.
-class UserKeysConsole : public testing::RecordingScreen {
+// A console without a screen whose keys answer its lines; the log shows where each key was read.
+class AnsweringConsole : public testing::RecordingScreen {
  public:
-  bool KeysFromUser() const override { return true; }
+  bool KeysAnswerMessages() override { return true; }
+  std::string ReadKey() override {
+    std::string key = RecordingScreen::ReadKey();
+    if (!key.empty()) reports.push_back("(key " + key + ")");
+    return key;
+  }
 };
 
 // A whole run on in-memory doubles: the printer on a print command, a fault on the first line
@@ -93,11 +98,13 @@ TEST(RunLog, FaultsAndSummaryOfARun) {
             (std::vector<std::string>{
                 kFault + " - trying again", kFault + " - abandoned",
                 "zulprint: lpt1: -> |lp -o raw: listing abandoned at page 2, line 2"}));
-  // A user at the terminal reads the line before answering.
-  EXPECT_EQ(LogOfRun<UserKeysConsole>("x\x1b"),
+  // Whoever answers reads the line before the key is read; the answer has a line of its own.
+  EXPECT_EQ(LogOfRun<AnsweringConsole>("x\x1b"),
             (std::vector<std::string>{
-                kFault + " - a key tries again, Esc abandons",
-                kFault + " - a key tries again, Esc abandons",
+                kFault + " - a key tries again, Esc abandons", "(key x)",
+                "zulprint: lpt1: -> |lp -o raw: trying again",
+                kFault + " - a key tries again, Esc abandons", "(key \x1b)",
+                "zulprint: lpt1: -> |lp -o raw: abandoned",
                 "zulprint: lpt1: -> |lp -o raw: listing abandoned at page 2, line 2"}));
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -453,17 +455,64 @@ TEST(WindowStack, ReversedRectangleSavesNoCellsButPairsWithItsPop) {
   EXPECT_TRUE(t.files.files().empty());
 }
 
-TEST(WindowStack, MissingTemporaryFolderKeepsTheWindowCurrent) {
+// Two nested windows drawn over the pattern and popped: the screen, the cursor and the window
+// state must be as before.
+void ExpectNestedWindowsComeOff(testing::TestSession& t, const std::function<void()>& between) {
+  PaintPattern(t.console);
+  const Screen before = Snapshot(t.console);
+  PushWindow(t.session.screen, 23, 34, 25, 48);
+  DrawFrame(t.session.screen, 1);
+  between();
+  PushWindow(t.session.screen, 21, 15, 23, 65);
+  DrawFrame(t.session.screen, 2);
+  MoveCursorInWindow(t.session.screen, 1, 1);
+  t.console.WriteText("message");
+  PopWindow(t.session.screen);
+  EXPECT_EQ(t.session.windows.top, 23);
+  PopWindow(t.session.screen);
+  EXPECT_EQ(Snapshot(t.console), before);
+  EXPECT_EQ(t.console.CursorRow(), 3);
+  EXPECT_EQ(t.console.CursorColumn(), 4);
+  EXPECT_EQ(t.session.windows.depth, 0);
+  EXPECT_EQ(t.session.windows.top, 0);
+  EXPECT_EQ(t.session.windows.right, 0);
+}
+
+TEST(WindowStack, WindowsComeOffTheScreenWhenTheFileCannotBeWritten) {
   testing::TempDir temp;
   PosixFileSystem posix;
-  testing::TestSession t(&posix, temp.path() + "missing/");
-  PushWindow(t.session.screen, 21, 3, 23, 79);
-  EXPECT_EQ(t.session.windows.depth, 1);
-  EXPECT_EQ(t.session.windows.top, 21);
-  PopWindow(t.session.screen);
-  // Nothing could be saved, so nothing is restored and the window stays current.
-  EXPECT_EQ(t.session.windows.depth, 1);
-  EXPECT_FALSE(posix.IsDirectory(temp.path() + "missing/"));
+  {
+    SCOPED_TRACE("memory, missing folder");
+    testing::TestSession t(nullptr, "/session/tmp/");
+    testing::TestSession missing(&t.files, "/nowhere/");
+    ExpectNestedWindowsComeOff(missing, [] {});
+    EXPECT_TRUE(t.files.files().empty());
+  }
+  {
+    SCOPED_TRACE("posix, missing folder");
+    testing::TestSession t(&posix, temp.path() + "missing/");
+    ExpectNestedWindowsComeOff(t, [] {});
+    EXPECT_FALSE(posix.IsDirectory(temp.path() + "missing/"));
+  }
+  {
+    SCOPED_TRACE("posix, window file a folder");
+    ASSERT_TRUE(std::filesystem::create_directory(temp.path() + "WinPush.tmp"));
+    testing::TestSession t(&posix, temp.path());
+    ExpectNestedWindowsComeOff(t, [] {});
+    EXPECT_TRUE(posix.IsDirectory(temp.path() + "WinPush.tmp"));
+    std::filesystem::remove(temp.path() + "WinPush.tmp");
+  }
+  {
+    // The first window reaches the file; then the file goes and a folder takes its name, so
+    // the second is never written and the first cannot be read back.
+    SCOPED_TRACE("posix, file lost between the windows");
+    testing::TestSession t(&posix, temp.path());
+    ExpectNestedWindowsComeOff(t, [&] {
+      ASSERT_TRUE(temp.Exists("WinPush.tmp"));
+      std::filesystem::remove(temp.path() + "WinPush.tmp");
+      ASSERT_TRUE(std::filesystem::create_directory(temp.path() + "WinPush.tmp"));
+    });
+  }
 }
 
 TEST(DrawFrame, DrawsTheStyleAroundABlankInside) {

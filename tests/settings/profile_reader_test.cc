@@ -47,6 +47,10 @@ TEST(ReadProfileString, FindsValuesByTheFileRules) {
       {"no line end at all", "[Menu]", "Menu", "Titol", ""},
       {"line without equals", "[Menu]\r\nTitol\r\nTitol=y\r\n", "Menu", "Titol", "y"},
       {"key with trailing blanks", "[Menu]\r\nTitol   =z\r\n", "Menu", " titol ", "z"},
+      {"byte-order mark", "\xEF\xBB\xBF[Menu]\r\nTitol=x\r\n", "Menu", "Titol", "x"},
+      {"byte-order mark before key", "\xEF\xBB\xBFTitol=x\r\n[Menu]\r\n", "Menu", "Titol", ""},
+      {"mark inside the file", "[Menu]\r\n\xEF\xBB\xBFTitol=x\r\n", "Menu", "Titol", ""},
+      {"half a mark", "\xEF\xBB[Menu]\r\nTitol=x\r\n", "Menu", "Titol", ""},
       {"binary bytes", std::string("[Menu]\r\nTi\0tol=1\r\nTitol=\xff\x01\r\n", 27), "Menu",
        "Titol", "\xff\x01"},
   };

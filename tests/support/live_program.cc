@@ -25,6 +25,8 @@ LiveProgram::LiveProgram(const Options& options) {
   envp.push_back(nullptr);
   int keys[2];
   if (::pipe2(keys, O_CLOEXEC) != 0) return;
+  int errors[2] = {-1, -1};
+  if (options.stderr_path.empty() && ::pipe2(errors, O_CLOEXEC) != 0) return;
   const pid_t test = ::getpid();
   pid_ = ::fork();
   if (pid_ == 0) {
@@ -32,7 +34,9 @@ LiveProgram::LiveProgram(const Options& options) {
         (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != test)) {
       ::_exit(127);
     }
-    int err = ::open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = errors[1] >= 0
+                  ? errors[1]
+                  : ::open(options.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int out = ::open("/dev/null", O_WRONLY);
     if (err < 0 || out < 0 || ::dup2(keys[0], 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
       ::_exit(127);
@@ -49,10 +53,25 @@ LiveProgram::LiveProgram(const Options& options) {
   }
   ::close(keys[0]);
   keys_fd_ = keys[1];
+  if (errors[1] >= 0) {
+    ::close(errors[1]);
+    errors_fd_ = errors[0];
+    ::fcntl(errors_fd_, F_SETFL, O_NONBLOCK);
+  }
+}
+
+const std::string& LiveProgram::Errors() {
+  char buffer[4096];
+  ssize_t got;
+  while (errors_fd_ >= 0 && (got = ::read(errors_fd_, buffer, sizeof buffer)) > 0) {
+    errors_.append(buffer, static_cast<size_t>(got));
+  }
+  return errors_;
 }
 
 LiveProgram::~LiveProgram() {
   if (keys_fd_ >= 0) ::close(keys_fd_);
+  if (errors_fd_ >= 0) ::close(errors_fd_);
   if (pid_ > 0) {
     ::kill(pid_, SIGKILL);
     int status;

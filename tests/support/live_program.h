@@ -20,6 +20,7 @@ class LiveProgram {
     std::vector<std::string> arguments;    // after the program name
     std::vector<std::string> environment;  // "NAME=value", the whole environment
     std::string working_dir;
+    // Empty: standard error is a pipe that Errors() reads (no file size limit applies to it).
     std::string stderr_path = "/dev/null";
     long file_size_limit = -1;  // bytes, for RLIMIT_FSIZE; -1: none
     // SIGTERM reaches the program when the test process ends, also by a crash: for servers the
@@ -45,6 +46,8 @@ class LiveProgram {
   void Type(std::string_view keys);
   // Ends the input: every later key wait answers Esc.
   void EndInput();
+  // What the program wrote to standard error so far, when it goes to a pipe.
+  const std::string& Errors();
   // Lifts the file size limit of the running program.
   bool LiftFileSizeLimit();
   void Signal(int signal_number);
@@ -54,6 +57,8 @@ class LiveProgram {
  private:
   pid_t pid_ = -1;
   int keys_fd_ = -1;
+  int errors_fd_ = -1;
+  std::string errors_;
 };
 
 // Polls `done` every 20 ms until it is true or `limit` passes; returns its last answer.

@@ -350,6 +350,71 @@ TEST(PrintFault, SigtermAtThePromptLeavesTheWindowFileAsFound) {
   }
 }
 
+// A session folder nobody may write to: the window file cannot be written, yet the prompt and
+// the status window come off the screen as when it can.
+TEST(PrintFault, ReadOnlySessionFolderLeavesTheScreenAsItWas) {
+  const std::string message = "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.";
+  TempDir dir;
+  PrepareSession(dir, "/dev/full", SmallListing());
+  // No e-mail sender (whose marker could not be written either, and whose start repaints the
+  // whole screen): the cursor still goes back to where the terminal had it.
+  dir.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=/dev/full\r\n");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  PtySession::Options options = Zulprint(dir);
+  options.unprivileged = true;
+  PtySession session(options);
+  session.Start();
+  ASSERT_TRUE(session.WaitFor([&] { return BoxShows(session, message, 15, 65); }))
+      << session.output();
+  session.Send("\x1b");
+  const int status = session.WaitForExit();
+  ::chmod(dir.path().c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ExpectRowsAfterTheRun(session, 15, 65);
+  EXPECT_FALSE(dir.Exists("WinPush.tmp"));
+}
+
+// The terminal's answers to zulprint's start-up queries are read before the terminal is given
+// back, also when they come after zulprint's last output; what the user types next reaches the
+// calling program intact.
+TEST(PrintFault, LateAnswersAreNotLeftForTheCallingProgram) {
+  struct Case {
+    const char* name;
+    bool late;  // the answers come after the last frame, the keys right behind them
+  };
+  const Case kCases[] = {{"answers after the last frame", true}, {"answers at once", false}};
+  const std::string message = "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.";
+  const std::string typed = "ls -l";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PrepareSession(dir, "/dev/full", SmallListing());
+    // No e-mail sender, which would be the one to read them.
+    dir.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=/dev/full\r\n");
+    PtySession::Options options = Zulprint(dir);
+    options.hold_answers = c.late;
+    PtySession session(options);
+    session.Start();
+    ASSERT_TRUE(session.WaitFor([&] { return BoxShows(session, message, 15, 65); }))
+        << session.output();
+    session.Send("\x1b");
+    if (c.late) {
+      // The last frame: the status window is gone.
+      ASSERT_TRUE(session.WaitFor([&] {
+        return session.RowText(24, 34, 48) == std::string(15, ' ');
+      })) << session.output();
+      session.ReleaseAnswers(typed);
+    }
+    const int status = session.WaitForExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    if (!c.late) session.Send(typed);
+    EXPECT_EQ(session.TakeTypeAhead(typed.size()), typed);
+    EXPECT_EQ(session.CursorRow(), 3);
+    EXPECT_EQ(session.CursorColumn(), 7);
+  }
+}
+
 // On any terminal the prompt is read whole and the status window shows under it; on one
 // smaller than 80 x 25 the view moves up and left just enough. A terminal that answers no
 // query changes nothing.
@@ -458,6 +523,28 @@ TEST(PrintFault, NetworkPrinterComingOnLineGetsTheListingOnce) {
   }
 }
 
+// A terminal that is not the program's controlling terminal (su -c, setsid) is no terminal to
+// it: the log lines on standard error, and Esc for the key wait, as without a terminal.
+TEST(PrintFault, TerminalThatIsNotTheControllingOneIsNoTerminal) {
+  TempDir dir;
+  PrepareSession(dir, "/dev/full", SmallListing());
+  PtySession::Options options = Zulprint(dir);
+  options.earlier_output.clear();
+  options.controlling = false;
+  PtySession session(options);
+  const termios before = session.Modes();
+  session.Start();
+  const int status = session.WaitForExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(session.output(),
+            "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA. "
+            "(No space left on device) - abandoned\r\n"
+            "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\r\n");
+  EXPECT_TRUE(SameModes(before, session.Modes()));
+  EXPECT_EQ(dir.Read("mail.marker"), "sent\n");
+}
+
 // A terminal that cannot place the cursor gets the log lines and nothing else, no escape sequence
 // at all, and its user answers with keys, which are not echoed.
 TEST(PrintFault, TerminalWithoutCursorControlGetsLinesAndKeys) {
@@ -478,16 +565,25 @@ TEST(PrintFault, TerminalWithoutCursorControlGetsLinesAndKeys) {
     const termios before = session.Modes();
     session.Start();
     ASSERT_TRUE(session.WaitFor([&] { return session.output() == kLine; })) << session.output();
-    session.Send("x");
-    ASSERT_TRUE(session.WaitFor([&] { return session.output() == kLine + kLine; }))
-        << session.output();
+    // A letter, Alt+X and Alt+C (no pop-up nobody would see) and Enter: each one retries.
+    std::string retried = kLine;
+    for (const char* key : {"x", "\x1bx",
+                            "\x1b"
+                            "c",
+                            "\r"}) {
+      SCOPED_TRACE(::testing::PrintToString(std::string(key)));
+      session.Send(key);
+      retried += "zulprint: lpt1: -> /dev/full: trying again\r\n" + kLine;
+      ASSERT_TRUE(session.WaitFor([&] { return session.output() == retried; })) << session.output();
+    }
     session.Send("\x1b");
     const int status = session.WaitForExit();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(
-        session.output(),
-        kLine + kLine + "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\r\n");
+    EXPECT_EQ(session.output(),
+              retried +
+                  "zulprint: lpt1: -> /dev/full: abandoned\r\n"
+                  "zulprint: lpt1: -> /dev/full: listing abandoned at page 1, line 1\r\n");
     const termios after = session.Modes();
     EXPECT_EQ(after.c_lflag, before.c_lflag);
     EXPECT_EQ(dir.Read("mail.marker"), "sent\n");

@@ -1,5 +1,6 @@
 #include "pty_session.h"
 
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -88,7 +89,18 @@ void PtySession::Start() {
     close(master_);
     const int terminal = dup(slave_);
     close(slave_);
-    if (login_tty(terminal) != 0) _exit(126);
+    if (!options_.controlling) {
+      // A new session has no controlling terminal, and dup2 does not give it one.
+      if (setsid() < 0 || dup2(terminal, 0) < 0 || dup2(terminal, 1) < 0 || dup2(terminal, 2) < 0)
+        _exit(126);
+      close(terminal);
+    } else if (login_tty(terminal) != 0) {
+      _exit(126);
+    }
+    if (options_.unprivileged && geteuid() == 0) {
+      constexpr uid_t kNobody = 65534;
+      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(126);
+    }
     if (!options_.job_control) {
       execve(argv[0], argv.data(), env.data());
       _exit(127);
@@ -112,10 +124,14 @@ void PtySession::Start() {
     while (waitpid(job, &status, WUNTRACED) == job) {
       if (!WIFSTOPPED(status))
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+      // The stop is reported once the shell has the terminal, so that a SIGCONT sent on the
+      // report continues the job in the background.
+      if (options_.shell_takes_terminal) {
+        signal(SIGTTOU, SIG_IGN);
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+      }
       if (write(report[1], "S", 1) != 1) _exit(125);
       if (!options_.shell_takes_terminal) continue;
-      signal(SIGTTOU, SIG_IGN);
-      tcsetpgrp(STDIN_FILENO, getpgrp());
       char order;
       if (read(command[0], &order, 1) != 1) _exit(125);
       tcsetpgrp(STDIN_FILENO, job);
@@ -185,7 +201,12 @@ void PtySession::PumpOnce(int timeout_millis) {
   char answer[256];
   size_t length;
   while ((length = vterm_output_read(vterm_, answer, sizeof(answer))) > 0) {
-    if (options_.answer_queries) Send(std::string(answer, length));
+    if (!options_.answer_queries) continue;
+    if (options_.hold_answers) {
+      held_answers_.append(answer, length);
+    } else {
+      Send(std::string(answer, length));
+    }
   }
 }
 
@@ -223,6 +244,50 @@ void PtySession::Send(const std::string& bytes) {
     if (wrote <= 0) return;
     done += static_cast<size_t>(wrote);
   }
+}
+
+void PtySession::ReleaseAnswers(const std::string& then) {
+  Send(held_answers_ + then);
+  held_answers_.clear();
+}
+
+std::string PtySession::TakeTypeAhead(size_t bytes) {
+  // Read as a program that takes keys one by one would, whatever the terminal's settings.
+  termios modes{};
+  tcgetattr(slave_, &modes);
+  termios raw = modes;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(slave_, TCSANOW, &raw);
+  std::string taken;
+  const int64_t deadline = NowMillis() + 5000;
+  for (;;) {
+    const int64_t left = deadline - NowMillis();
+    pollfd request{slave_, POLLIN, 0};
+    // Once the bytes asked for are in, only what is already there.
+    const int wait = taken.size() >= bytes ? 0 : static_cast<int>(std::max<int64_t>(left, 0));
+    if (poll(&request, 1, wait) <= 0) break;
+    char buffer[256];
+    const ssize_t got = read(slave_, buffer, sizeof buffer);
+    if (got <= 0) break;
+    taken.append(buffer, static_cast<size_t>(got));
+  }
+  tcsetattr(slave_, TCSANOW, &modes);
+  return taken;
+}
+
+bool PtySession::Sync() {
+  // Written on the program's side, the marker reaches this side after everything written there
+  // before it.
+  constexpr char kMarker[] = "\x1b]7777;sync\x07";
+  const std::string marker = kMarker;
+  if (write(slave_, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) {
+    return false;
+  }
+  if (!WaitFor([&] { return output_.ends_with(marker); })) return false;
+  output_.resize(output_.size() - marker.size());
+  return true;
 }
 
 void PtySession::Signal(int signal_number) {

@@ -34,6 +34,13 @@ class PtySession {
     int columns = 80;
     // Whether the terminal answers queries at all.
     bool answer_queries = true;
+    // The answers are kept until ReleaseAnswers(), as from a terminal far away.
+    bool hold_answers = false;
+    // Run as root, the program runs as the user nobody instead, so that file permissions bind.
+    bool unprivileged = false;
+    // The terminal is the program's controlling terminal (false: it runs in a session of its
+    // own that has none, as after su -c or setsid, with the terminal as its standard files).
+    bool controlling = true;
   };
 
   explicit PtySession(Options options);
@@ -48,6 +55,14 @@ class PtySession {
   // Waits for the program to end; its wait status, or -1 on timeout.
   int WaitForExit(int timeout_millis = 5000);
   void Send(const std::string& bytes);
+  // With hold_answers: sends the answers kept so far, and `then` right behind them.
+  void ReleaseAnswers(const std::string& then = "");
+  // What the next program reading the terminal would get now, once at least `bytes` bytes have
+  // come (or 5 seconds passed): it is taken from the terminal.
+  std::string TakeTypeAhead(size_t bytes);
+  // Feeds the screen everything the program has written so far: what it wrote before this call
+  // is in output() afterwards. False on timeout.
+  bool Sync();
   void Signal(int signal_number);
   // Closes the terminal's other end, as when the terminal window goes away.
   void HangUp();
@@ -93,6 +108,7 @@ class PtySession {
   bool cursor_visible_ = true;
   bool keyboard_query_answered_ = false;
   std::string output_;
+  std::string held_answers_;
 };
 
 // Whether two sets of terminal settings are the same in every field a program can change.

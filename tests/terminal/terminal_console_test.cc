@@ -333,7 +333,7 @@ TEST_F(TerminalConsoleTest, NothingDrawnInTheBackground) {
   const size_t ticks = LogLines().size();
   kill(session.job(), SIGCONT);
   ASSERT_TRUE(session.WaitFor([&] { return LogLines().size() >= ticks + 10; }));
-  session.WaitFor([] { return false; }, 200);  // whatever it may have written has arrived
+  ASSERT_TRUE(session.Sync());
   EXPECT_EQ(session.output(), stopped_output);
   EXPECT_TRUE(SameModes(before, session.Modes()));
 
