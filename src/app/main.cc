@@ -1,5 +1,6 @@
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -12,11 +13,33 @@
 #include "platform/process_posix.h"
 #include "printer/printer_devices_posix.h"
 #include "run/print_run.h"
+#include "run/printer_targets.h"
 #include "run/program_request.h"
 #include "run/session.h"
+#include "run/session_check.h"
+
+namespace {
+
+// Tells what a run here would use, touching nothing; 0 when it would find its command file and
+// printer, 1 otherwise.
+int Check() {
+  zul::PosixEnvironment env;
+  zul::PosixFileSystem files;
+  zul::SteadyClock clock;
+  std::error_code error;
+  std::string current = std::filesystem::current_path(error).string();
+  if (current.empty() || current.back() != '/') current += '/';
+  const zul::CheckContext context{env, files, current, zul::PrinterTargetKinds(), clock};
+  const zul::SessionCheck check = zul::CheckSession(context);
+  for (const std::string& line : check.lines) std::printf("%s\n", line.c_str());
+  return check.ready ? 0 : 1;
+}
+
+}  // namespace
 
 // The calling program hands everything over through the session's files and environment; the
-// command line is read only for a lone --help or --version, which touch nothing of the session.
+// command line is read only for a lone --help, --version or --check, which touch nothing of the
+// session.
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   switch (zul::ReadProgramRequest(arguments)) {
@@ -26,6 +49,8 @@ int main(int argc, char** argv) {
     case zul::ProgramRequest::kVersion:
       std::fputs(zul::VersionText().c_str(), stdout);
       return 0;
+    case zul::ProgramRequest::kCheck:
+      return Check();
     case zul::ProgramRequest::kPrint:
       break;
   }

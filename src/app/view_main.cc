@@ -9,6 +9,7 @@
 #include "printer/printer_devices_posix.h"
 #include "printer/printer_profile.h"
 #include "render/view_command.h"
+#include "util/version.h"
 
 namespace {
 
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
   if (!zul::ParseViewArguments(args, &options, &error)) return Fail(error);
   if (options.help) {
     std::fputs(zul::ViewUsage().c_str(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("zulprint-view %s\n", zul::ProgramVersion());
     return 0;
   }
   zul::PosixFileSystem files;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
@@ -15,6 +16,7 @@
 #include "platform/io_posix.h"
 #include "platform/spawn_attributes_posix.h"
 #include "printer/job_port_posix.h"
+#include "printer/target_probe_posix.h"
 
 extern char** environ;
 
@@ -226,10 +228,18 @@ class CommandPort final : public JobPort {
 
 std::string CommandAddress(const TargetValue& value) { return std::string(value.text); }
 
+// The command is looked for where posix_spawnp would look for it.
+TargetReach ProbeCommandTarget(const PrinterTarget& target, Clock& /*clock*/) {
+  const char* path = std::getenv("PATH");
+  return ProbeCommand(target.address, path != nullptr ? path : "/bin:/usr/bin");
+}
+
 }  // namespace
 
-const TargetKind kCommandTarget = {
-    .prefix = "|", .address = CommandAddress, .open = OpenJobPort<CommandPort>};
+const TargetKind kCommandTarget = {.prefix = "|",
+                                   .address = CommandAddress,
+                                   .open = OpenJobPort<CommandPort>,
+                                   .probe = ProbeCommandTarget};
 
 std::vector<std::string> SplitCommandWords(std::string_view line) {
   std::vector<std::string> words;

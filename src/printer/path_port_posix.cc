@@ -14,6 +14,7 @@
 #include "platform/io_posix.h"
 #include "platform/safe_open_posix.h"
 #include "printer/job_port_posix.h"
+#include "printer/target_probe_posix.h"
 #include "util/ascii_text.h"
 
 namespace zul {
@@ -129,10 +130,14 @@ std::string PathAddress(const TargetValue& value) {
   return value.text.empty() ? DefaultDevice(value.device) : TargetFilePath(value);
 }
 
+TargetReach ProbePathTarget(const PrinterTarget& target, Clock& /*clock*/) {
+  return ProbePath(target.address);
+}
+
 }  // namespace
 
 const TargetKind kPathTarget = {
-    .prefix = "", .address = PathAddress, .open = OpenJobPort<PathPort>};
+    .prefix = "", .address = PathAddress, .open = OpenJobPort<PathPort>, .probe = ProbePathTarget};
 
 PrinterTarget FileTarget(std::string path, int timeout_seconds) {
   PrinterTarget target;

@@ -10,6 +10,7 @@
 #include "platform/wait_watch.h"
 #include "printer/paper.h"
 #include "printer/printer_port.h"
+#include "printer/target_reach.h"
 
 namespace zul {
 
@@ -60,6 +61,9 @@ struct TargetKind {
   // A port on `target`. Never null: a device that cannot be opened still gives a port, whose
   // writes try to open it again and report the fault.
   std::unique_ptr<PrinterPort> (*open)(const PrinterTarget& target, const PortContext& context);
+  // Whether `target` can be reached now (zulprint --check), found out without sending it a byte
+  // and without creating, emptying or locking anything; `clock` bounds any wait.
+  TargetReach (*probe)(const PrinterTarget& target, Clock& clock);
 };
 
 // Where a target leads, as the device section writes it: the kind's prefix and the address.

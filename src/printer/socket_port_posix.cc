@@ -15,6 +15,7 @@
 #include "platform/fault.h"
 #include "platform/io_posix.h"
 #include "printer/job_port_posix.h"
+#include "printer/target_probe_posix.h"
 
 namespace zul {
 namespace {
@@ -180,9 +181,16 @@ std::string SocketAddress(const TargetValue& value) {
   return (bracket ? "[" + split.host + "]" : split.host) + ":" + split.port;
 }
 
+TargetReach ProbeSocketTarget(const PrinterTarget& target, Clock& clock) {
+  const HostAndPort split = SplitHostAndPort(target.address);
+  return ProbeSocket(clock, split.host, split.port, target.timeout_seconds);
+}
+
 }  // namespace
 
-const TargetKind kSocketTarget = {
-    .prefix = "socket://", .address = SocketAddress, .open = OpenJobPort<SocketPort>};
+const TargetKind kSocketTarget = {.prefix = "socket://",
+                                  .address = SocketAddress,
+                                  .open = OpenJobPort<SocketPort>,
+                                  .probe = ProbeSocketTarget};
 
 }  // namespace zul

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "printer/target_probe_posix.h"
 #include "render/make_canvas.h"
 #include "render/rendered_port.h"
 #include "settings/session_files.h"
@@ -27,9 +28,15 @@ std::unique_ptr<PrinterPort> OpenPng(const PrinterTarget& target, const PortCont
   return OpenDrawn(PageFormat::kPng, target, context);
 }
 
+TargetReach ProbeDrawn(const PrinterTarget& target, Clock& /*clock*/) {
+  return ProbeDrawnFile(target.address);
+}
+
 }  // namespace
 
-const TargetKind kPdfTarget = {.prefix = "pdf:", .address = TargetFilePath, .open = OpenPdf};
-const TargetKind kPngTarget = {.prefix = "png:", .address = TargetFilePath, .open = OpenPng};
+const TargetKind kPdfTarget = {
+    .prefix = "pdf:", .address = TargetFilePath, .open = OpenPdf, .probe = ProbeDrawn};
+const TargetKind kPngTarget = {
+    .prefix = "png:", .address = TargetFilePath, .open = OpenPng, .probe = ProbeDrawn};
 
 }  // namespace zul

@@ -18,7 +18,8 @@ std::string ViewUsage() {
          "one PNG\n"
          "image per page (OUT-1.png, OUT-2.png, ...). --printer chooses the block of a profile "
          "that\n"
-         "holds several printers (1 to 9, or I; 1 when missing).\n";
+         "holds several printers (1 to 9, or I; 1 when missing).\n"
+         "       zulprint-view --help | --version\n";
 }
 namespace {
 
@@ -38,6 +39,10 @@ bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* optio
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options->help = true;
+      return true;
+    }
+    if (arg == "--version") {
+      options->version = true;
       return true;
     }
     bool takes_value = arg == "--profile" || arg == "--printer" || arg == "--paper" || arg == "-o";

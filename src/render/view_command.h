@@ -14,6 +14,7 @@ namespace zul {
 // The command line of zulprint-view.
 struct ViewOptions {
   bool help = false;
+  bool version = false;
   std::string listing;
   std::string profile;     // empty: plain text at pitch 10
   char device_code = '1';  // the printer block of the profile: 1 to 9, or I
@@ -26,7 +27,7 @@ struct ViewOptions {
 std::string ViewUsage();
 
 // Parses the arguments after the program name. False with a one-line `error` when they make no
-// sense; --help anywhere sets `help` and stops there.
+// sense; --help or --version anywhere sets `help` or `version` and stops there.
 bool ParseViewArguments(const std::vector<std::string>& args, ViewOptions* options,
                         std::string* error);
 

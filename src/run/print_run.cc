@@ -11,13 +11,14 @@ void PrintRun(Session& session) {
   FinishPrintRun(session);
 }
 
-std::string MailSenderPath(Session& session) {
-  return session.platform.files.Resolve(session.settings.ExeDir + kMailSenderName);
+std::string MailSenderPath(FileSystem& files, const std::string& exe_dir) {
+  return files.Resolve(exe_dir + kMailSenderName);
 }
 
 void FinishPrintRun(Session& session) {
   if (session.print.PerCorreu != 0) {
-    session.platform.processes.RunAndWait(MailSenderPath(session));
+    session.platform.processes.RunAndWait(
+        MailSenderPath(session.platform.files, session.settings.ExeDir));
   }
 }
 

@@ -16,7 +16,7 @@ void RunCommandFile(Session& session);
 void FinishPrintRun(Session& session);
 
 // The e-mail sender's path: ExeDir + its name, or a case-insensitive match of that name.
-std::string MailSenderPath(Session& session);
+std::string MailSenderPath(FileSystem& files, const std::string& exe_dir);
 
 }  // namespace zul
 

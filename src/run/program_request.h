@@ -8,8 +8,8 @@
 namespace zul {
 
 // What the program was started for. The suite's callers may pass anything on the command line,
-// so only a lone "--help" or "--version" asks for something other than a print run.
-enum class ProgramRequest { kPrint, kHelp, kVersion };
+// so only a lone "--help", "--version" or "--check" asks for something other than a print run.
+enum class ProgramRequest { kPrint, kHelp, kVersion, kCheck };
 
 ProgramRequest ReadProgramRequest(const std::vector<std::string_view>& arguments);
 

@@ -41,21 +41,41 @@ std::string UserProfilePath(const Environment& env) {
   return env.Get("ZULROOT") + UserProfile::kName;
 }
 
+SessionFolders FindSessionFolders(const Environment& env, FileSystem& files) {
+  SessionFolders folders;
+  std::string temp = WithSeparator(env.Get("ZULTMP"));
+  folders.session_file = temp + SessionFile::kName;
+
+  // TERM names the terminal type on Linux; it is a folder only on systems set up that way.
+  std::string terminal =
+      ReadProfileString(files, folders.session_file, SessionFile::kTerminal, SessionFile::kDir);
+  folders.terminal_source = FolderSource::kSessionFile;
+  if (terminal.empty()) {
+    terminal = env.Get("ZULTERM");
+    folders.terminal_source = FolderSource::kZulTerm;
+  }
+  if (terminal.empty()) {
+    std::string term = env.Get("TERM");
+    folders.terminal_source = FolderSource::kNone;
+    if (files.IsDirectory(term)) {
+      terminal = term;
+      folders.terminal_source = FolderSource::kTerm;
+    }
+  }
+  folders.terminal = WithSeparator(terminal);
+  folders.temp = temp.empty() ? folders.terminal : temp;
+  folders.temp_source = !temp.empty()       ? FolderSource::kZulTmp
+                        : !terminal.empty() ? FolderSource::kTerminalFolder
+                                            : FolderSource::kNone;
+  return folders;
+}
+
 SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
   SessionSettings settings;
   settings.ExeDir = env.Get("ZULEXE");
-  std::string temp = WithSeparator(env.Get("ZULTMP"));
-
-  // TERM names the terminal type on Linux; it is a folder only on systems set up that way.
-  std::string terminal = ReadProfileString(files, temp + SessionFile::kName, SessionFile::kTerminal,
-                                           SessionFile::kDir);
-  if (terminal.empty()) terminal = env.Get("ZULTERM");
-  if (terminal.empty()) {
-    std::string term = env.Get("TERM");
-    if (files.IsDirectory(term)) terminal = term;
-  }
-  settings.TerminalDir = WithSeparator(terminal);
-  settings.TempDir = temp.empty() ? settings.TerminalDir : temp;
+  SessionFolders folders = FindSessionFolders(env, files);
+  settings.TerminalDir = folders.terminal;
+  settings.TempDir = folders.temp;
 
   std::string terminal_file = settings.TempDir + TerminalFile::kName;
   int16_t selection = TextToInt16Wrapped(
@@ -73,6 +93,7 @@ SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
     language = ToLanguageCode(
         ReadProfileString(files, UserProfilePath(env), UserProfile::kUsuari, UserProfile::kIdioma));
   }
+  settings.LanguageCode = language;
   settings.Language = LanguageOfCode(language);
   return settings;
 }

@@ -26,8 +26,9 @@ struct SessionSettings {
   std::string TerminalDir;  // ends with "/" unless empty
   std::string TempDir;      // ends with "/" unless empty
   ColourPalette Palette{};
-  std::string SystemDate;  // packed date, or empty
-  zul::Language Language = zul::Language::kCatalan;
+  std::string SystemDate;                            // packed date, or empty
+  std::string LanguageCode = "   ";                  // three characters, as the profiles give them
+  zul::Language Language = zul::Language::kCatalan;  // what LanguageCode selects
 };
 
 // Appends "/" to a non-empty directory that does not end with one.
@@ -45,6 +46,29 @@ ColourPalette ParsePalette(const std::string& text);
 
 // The user profile: $ZULROOT followed directly by its name, no separator between.
 std::string UserProfilePath(const Environment& env);
+
+// Where each of the session's folders was found.
+enum class FolderSource {
+  kNone,            // nothing set: files are looked for in the current folder
+  kZulTmp,          // the temporary folder from ZULTMP
+  kTerminalFolder,  // the temporary folder is the terminal folder (ZULTMP unset)
+  kSessionFile,     // the terminal folder from Dir in [Terminal] of the session file
+  kZulTerm,         // the terminal folder from ZULTERM
+  kTerm,            // the terminal folder from TERM, which names an existing folder
+};
+
+// The session's temporary and terminal folders, each ending with "/" unless empty, and where
+// they came from. `session_file` is the session file (SessionFile) that was
+// asked for Dir.
+struct SessionFolders {
+  std::string temp;
+  FolderSource temp_source = FolderSource::kNone;
+  std::string terminal;
+  FolderSource terminal_source = FolderSource::kNone;
+  std::string session_file;
+};
+
+SessionFolders FindSessionFolders(const Environment& env, FileSystem& files);
 
 // Loads the settings from the environment and the session's profile files. Never fails:
 // everything missing takes its fallback.

@@ -57,12 +57,26 @@ TEST(ViewProgram, FailsWithOneLineAndStatus2) {
   }
 }
 
-TEST(ViewProgram, HelpPrintsTheUsage) {
-  TempDir dir;
-  const ViewResult view = RunView(dir, {"--help"});
-  EXPECT_EQ(view.result.exit_status, 0);
-  EXPECT_TRUE(view.out.starts_with("usage: zulprint-view LISTING.prn")) << view.out;
-  EXPECT_EQ(view.err, "");
+TEST(ViewProgram, HelpAndVersionAnswerOnStandardOutput) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string out_starts;
+  };
+  const Case kCases[] = {
+      {{"--help"}, "usage: zulprint-view LISTING.prn"},
+      {{"--version"}, "zulprint-view 1.0.0\n"},
+      {{"l.prn", "--version", "-o", "a.pdf"}, "zulprint-view 1.0.0\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.arguments[0]);
+    TempDir dir;
+    dir.Write("l.prn", "text\r\n");
+    const ViewResult view = RunView(dir, c.arguments);
+    EXPECT_EQ(view.result.exit_status, 0);
+    EXPECT_TRUE(view.out.starts_with(c.out_starts)) << view.out;
+    EXPECT_EQ(view.err, "");
+    EXPECT_FALSE(dir.Exists("a.pdf"));
+  }
 }
 
 TEST(ViewProgram, DrawsAListingWithItsProfile) {

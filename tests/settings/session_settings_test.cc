@@ -47,6 +47,7 @@ TEST_F(SessionSettingsTest, NothingConfigured) {
   EXPECT_EQ(s.Palette[0].foreground, 15);
   EXPECT_EQ(s.Palette[2].background, 7);
   EXPECT_EQ(s.SystemDate, "");
+  EXPECT_EQ(s.LanguageCode, "   ");
   EXPECT_EQ(s.Language, Language::kCatalan);
 }
 
@@ -129,15 +130,16 @@ TEST_F(SessionSettingsTest, LanguageFromTerminalThenUserProfile) {
   struct Case {
     std::string terminal;
     std::string user;
+    std::string code;
     Language language;
   };
   // The code is the value's first three characters: "Spanish" is "Spa", Catalan. A terminal
   // code that is not blank wins, even one that means Catalan.
   const Case kCases[] = {
-      {"Spanish", "", Language::kCatalan}, {"SPANISH", "", Language::kSpanish},
-      {"SPA", "GLG", Language::kSpanish},  {"", "GLG", Language::kGalician},
-      {"", "", Language::kCatalan},        {"ES", "OCI", Language::kCatalan},
-      {"   ", "OCI", Language::kAranese},  {"  ", "OCI", Language::kAranese},
+      {"Spanish", "", "Spa", Language::kCatalan}, {"SPANISH", "", "SPA", Language::kSpanish},
+      {"SPA", "GLG", "SPA", Language::kSpanish},  {"", "GLG", "GLG", Language::kGalician},
+      {"", "", "   ", Language::kCatalan},        {"ES", "OCI", "ES ", Language::kCatalan},
+      {"   ", "OCI", "OCI", Language::kAranese},  {"  ", "OCI", "OCI", Language::kAranese},
   };
   env_.Set("ZULTMP", "/t");
   env_.Set("ZULROOT", "/home/u/");
@@ -145,7 +147,9 @@ TEST_F(SessionSettingsTest, LanguageFromTerminalThenUserProfile) {
     SCOPED_TRACE(c.terminal + "/" + c.user);
     files_.AddFile("/t/VaroTerm.ini", "[Sistema]\r\nIdioma=" + c.terminal + "\r\n");
     files_.AddFile("/home/u/Varo.ini", "[Usuari]\r\nIdioma=" + c.user + "\r\n");
-    EXPECT_EQ(Load().Language, c.language);
+    const SessionSettings settings = Load();
+    EXPECT_EQ(settings.LanguageCode, c.code);
+    EXPECT_EQ(settings.Language, c.language);
   }
 }
 
