@@ -29,7 +29,6 @@ constexpr int kIppForbidden = 0x0401;
 constexpr int kIppNotAuthenticated = 0x0402;
 constexpr int kIppNotAuthorized = 0x0403;
 constexpr int kIppNotFound = 0x0406;
-constexpr int kIppNotPossible = 0x0404;
 constexpr int kIppFormatNotSupported = 0x040A;
 constexpr int kIppServiceUnavailable = 0x0502;
 constexpr int kIppNotAcceptingJobs = 0x0506;
@@ -43,6 +42,7 @@ struct IppPrinterStatus {
   int state = kPrinterIdle;          // printer-state
   std::vector<std::string> reasons;  // printer-state-reasons, without "none"
   std::string message;               // printer-state-message
+  bool accepting = true;             // printer-is-accepting-jobs
   std::vector<std::string> formats;  // document-format-supported
 };
 

@@ -294,7 +294,8 @@ IppReply CupsIppClient::GetPrinter(IppPrinterStatus* status) {
   if (!reply.ok()) return reply;
   ipp_t* request = NewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, uri_, 0);
   static const char* const kAttributes[] = {"printer-state", "printer-state-reasons",
-                                            "printer-state-message", "document-format-supported"};
+                                            "printer-state-message", "printer-is-accepting-jobs",
+                                            "document-format-supported"};
   Ask(request, kAttributes);
   Begin();
   ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
@@ -303,6 +304,9 @@ IppReply CupsIppClient::GetPrinter(IppPrinterStatus* status) {
     status->state = static_cast<int>(Integer(response, "printer-state", kPrinterIdle));
     status->reasons = Strings(response, "printer-state-reasons");
     status->message = Text(response, "printer-state-message");
+    ipp_attribute_t* accepting =
+        ippFindAttribute(response, "printer-is-accepting-jobs", IPP_TAG_BOOLEAN);
+    status->accepting = accepting == nullptr || ippGetBoolean(accepting, 0) != 0;
     status->formats = Strings(response, "document-format-supported");
   }
   ippDelete(response);

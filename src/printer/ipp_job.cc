@@ -59,6 +59,26 @@ IppFault IppJob::Over(IppFault fault) {
   return fault;
 }
 
+IppFault IppJob::Probe(IppPrinterStatus* printer) {
+  IppReply reply = client_.Connect();
+  if (!reply.ok()) return FromReply(reply);
+  reply = client_.GetPrinter(printer);
+  if (!reply.ok()) return FromReply(reply);
+  if (Takes(*printer, kRawFormat)) {
+    format_ = kRawFormat;
+  } else if (Takes(*printer, kOctetFormat)) {
+    format_ = kOctetFormat;
+  } else {
+    std::string formats;
+    for (const std::string& format : printer->formats) {
+      formats += (formats.empty() ? "" : ", ") + format;
+    }
+    return {Fault::kPathAccess, "", Cut("The printer takes no raw print data, only: " + formats),
+            false};
+  }
+  return {};
+}
+
 IppFault IppJob::Start(std::string_view name) {
   Cancel();
   job_id_ = 0;
@@ -66,23 +86,10 @@ IppFault IppJob::Start(std::string_view name) {
   told_fault_ = Fault::kNone;
   looked_ = false;
 
-  IppReply reply = client_.Connect();
-  if (!reply.ok()) return Over(FromReply(reply));
   IppPrinterStatus printer;
-  reply = client_.GetPrinter(&printer);
-  if (!reply.ok()) return Over(FromReply(reply));
-  if (Takes(printer, kRawFormat)) {
-    format_ = kRawFormat;
-  } else if (Takes(printer, kOctetFormat)) {
-    format_ = kOctetFormat;
-  } else {
-    std::string formats;
-    for (const std::string& format : printer.formats)
-      formats += (formats.empty() ? "" : ", ") + format;
-    return Over({Fault::kPathAccess, "",
-                 Cut("The printer takes no raw print data, only: " + formats), false});
-  }
-  reply = client_.CreateJob(name, &job_id_);
+  const IppFault reached = Probe(&printer);
+  if (!reached.ok()) return Over(reached);
+  IppReply reply = client_.CreateJob(name, &job_id_);
   if (!reply.ok()) {
     IppFault fault = FromReply(reply);
     // The administrator's reason for refusing jobs says more than the refusal.
@@ -114,6 +121,8 @@ IppFault IppJob::Confirm() {
     if (!reply.ok()) return Over(FromReply(reply));
     stage_ = Stage::kWaiting;
   }
+  // A fault prompt showed other counters meanwhile: the pages printed come back.
+  if (progress_ != nullptr && pages_printed_ > 0) progress_->Printed(pages_printed_);
   for (;;) {
     if (!PaceLooks()) return {Fault::kAbandoned, "", "", false};
     bool completed = false;

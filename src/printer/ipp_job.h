@@ -35,12 +35,16 @@ struct IppFault {
 class IppJob {
  public:
   // `client`, `clock` and `progress` (which may be null) must outlive the job. `progress` hears
-  // of each job created and of every change of the pages printed.
+  // of each job created, of every change of the pages printed, and of the pages printed again
+  // whenever Confirm goes on waiting after a fault.
   IppJob(IppClient& client, Clock& clock, JobProgress* progress = nullptr)
       : client_(client), clock_(clock), progress_(progress) {}
 
-  // Begins a new job named `name` (code page 850). Before anything is sent: the printer must be
-  // reached, exist and take "application/vnd.cups-raw" or else "application/octet-stream".
+  // Reaches the printer without creating a job, as Start does first: it must be reached, exist
+  // and take "application/vnd.cups-raw" or else "application/octet-stream" (then format()).
+  // `printer` gets what it says of itself.
+  [[nodiscard]] IppFault Probe(IppPrinterStatus* printer);
+  // Begins a new job named `name` (code page 850), after Probe.
   [[nodiscard]] IppFault Start(std::string_view name);
   // Sends the next bytes of the document; after a fault nothing of them counts as sent.
   [[nodiscard]] IppFault Send(std::string_view bytes);

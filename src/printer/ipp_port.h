@@ -27,7 +27,7 @@ class IppPort : public PrinterPort {
 
   // The job's name as people see it in the queue, from the listing's first printed text (code
   // page 850); set before the first Write.
-  void NameJob(std::string_view name);
+  void NameJob(std::string_view name) override;
 
   Fault Write(std::string_view bytes, size_t* taken) override;
   bool JobGoesOn() const override { return job_.alive(); }

@@ -5,6 +5,7 @@
 #include "printer/line_text.h"
 #include "printer/printer_profile.h"
 #include "settings/session_files.h"
+#include "util/ascii_text.h"
 
 namespace zul {
 namespace {
@@ -28,8 +29,8 @@ void PrinterOutput::OpenOutputDevice(const OutputDevice& device) {
   device_ = device;
   wanted_key_ = PrinterKey(device_.code);
   page_.page = 0;
-  const PortContext ports{context_.clock,        context_.devices, context_.files,
-                          context_.terminal_dir, device_.code,     context_.watch};
+  const PortContext ports{context_.clock, context_.devices, context_.files,   context_.terminal_dir,
+                          device_.code,   context_.watch,   context_.progress};
   stream_.Attach(context_.devices.Open(device_.target, ports));
 }
 
@@ -58,8 +59,20 @@ void PrinterOutput::LoadProfileIfNeeded() {
   sequences_.reset = ResetSequence(sequences_.profile);
 }
 
+void PrinterOutput::NameJobAfter(std::string_view text) {
+  // A person recognises a listing in a print queue by its first words.
+  constexpr size_t kLongestName = 80;
+  std::string name;
+  for (char c : text) name += PrintsAsBlank(c) ? ' ' : c;
+  name = std::string(TrimBlanks(name).substr(0, kLongestName));
+  if (name.empty()) return;
+  named_ = true;
+  stream_.NameJob(WithoutTrailingBlanks(name));
+}
+
 void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t count) {
   LoadProfileIfNeeded();
+  if (!named_) NameJobAfter(text);
   bool was_blank = line_.blank();
   if (was_blank || modes_.PitchChanged) {
     line_.AppendMarkers(modes_.PitchMarkers);

@@ -28,6 +28,7 @@ struct PrinterContext {
   const std::string& terminal_dir;  // where those files are
   TargetKinds kinds;                // the kinds of printer target, for the device section
   WaitWatch* watch = nullptr;       // ends a wait for the printer when the user abandons
+  JobProgress* progress = nullptr;  // hears how the printer's job goes, where it tells
 };
 
 // The printer side of one print run: the printed line being assembled, the printer modes, the
@@ -94,6 +95,7 @@ class PrinterOutput {
 
  private:
   void LoadProfileIfNeeded();
+  void NameJobAfter(std::string_view text);
   void SendLine(int16_t count);
   void Settle() { stream_.FlushIfDue(); }
 
@@ -105,6 +107,7 @@ class PrinterOutput {
   PageState page_;
   PrintedLine line_;
   ModeMarkers modes_;
+  bool named_ = false;  // the job has its name, from the first printed text
   int16_t fill_width_ = 0;
   std::string fill_text_;
   int16_t wanted_key_ = 0;   // the printer block the device code asks for

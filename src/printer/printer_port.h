@@ -39,6 +39,9 @@ class PrinterPort {
   virtual std::string FaultDetail() const { return {}; }
   // The system's error text behind the last fault, or empty when it had none.
   virtual std::string FaultCause() const { return {}; }
+  // The listing's name as people see it in a print queue (code page 850), given before the first
+  // Write. Ports without a queue have no use for it.
+  virtual void NameJob(std::string_view /*name*/) {}
 };
 
 }  // namespace zul

@@ -42,6 +42,10 @@ class PrinterStream {
 
   // Output goes to `port` from now on. Without a port every write fails as not open.
   void Attach(std::unique_ptr<PrinterPort> port);
+  // Names the job of the attached port (see PrinterPort::NameJob).
+  void NameJob(std::string_view name) {
+    if (port_) port_->NameJob(name);
+  }
 
   // Inline, into storage that is never zero-filled: every sent line adds several pieces.
   void Add(std::string_view bytes) {

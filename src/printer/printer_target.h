@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/wait_watch.h"
+#include "printer/job_progress.h"
 #include "printer/paper.h"
 #include "printer/printer_port.h"
 #include "printer/target_reach.h"
@@ -38,7 +39,8 @@ struct PortContext {
   FileSystem& files;
   const std::string& terminal_dir;
   char device_code = '1';
-  WaitWatch* watch = nullptr;  // asked while a port waits for its printer; may be null
+  WaitWatch* watch = nullptr;       // asked while a port waits for its printer; may be null
+  JobProgress* progress = nullptr;  // hears how a printer's job goes; may be null
 };
 
 // A value of the device section as a kind reads it.

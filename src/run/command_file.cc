@@ -8,6 +8,7 @@
 #include "run/esc_watch.h"
 #include "run/fault_log.h"
 #include "run/fault_recovery.h"
+#include "run/job_report.h"
 #include "run/print_run.h"
 #include "run/printer_targets.h"
 #include "run/run_log.h"
@@ -46,8 +47,9 @@ void HandleCommand(const CommandLine& command, PrinterOutput& output, int16_t& l
 }
 
 // The log line that tells how the run ended.
-std::string Summary(const PrinterOutput& output) {
+std::string Summary(const PrinterOutput& output, bool printed) {
   RunSummary summary;
+  summary.printed = printed;
   summary.device = output.device().name;
   summary.target = DescribeTarget(output.device().target);
   summary.abandoned = output.AbandonRequested();
@@ -111,19 +113,21 @@ void RunCommandFile(Session& session) {
   Console& console = session.platform.console;
   const SessionSettings& settings = session.settings;
   EscWatch watch(console, session.keys);
-  const PrinterContext printer{
-      files, session.printers, session.platform.clock, settings.TerminalDir, PrinterTargetKinds(),
-      &watch};
+  const TargetKinds kinds = PrinterTargetKinds();
   const OutputDevice device =
       ChooseOutputDevice(ReadProfileString(files, settings.TempDir + TerminalFile::kName,
                                            TerminalFile::kSistema, TerminalFile::kSortida),
-                         files, settings.TerminalDir, printer.kinds);
+                         files, settings.TerminalDir, kinds);
   // A printer fault is answered from the outside in: the status window shows where the printer
   // stopped, the log tells the fault, and the user chooses.
   PrinterFaultPrompt prompt(session.screen, session.keys, settings.Language);
   FaultLogger log(console, settings.Language, device.name, DescribeTarget(device.target), prompt);
   StatusWindow status(session.screen, session.platform.clock);
   StatusFaultHandler faults(status, log);
+  JobReport report(console, status, device.name, DescribeTarget(device.target));
+  const PrinterContext printer{
+      files,  session.printers, session.platform.clock, settings.TerminalDir, kinds,
+      &watch, &report};
   PrinterOutput output(printer, faults);
   output.OpenOutputDevice(device);
   status.Show();
@@ -137,7 +141,7 @@ void RunCommandFile(Session& session) {
     output.FinishOutput();
   } while (output.RestartNeeded());
   status.Remove();
-  if (commands_found) console.ReportMessage(Summary(output));
+  if (commands_found) console.ReportMessage(Summary(output, report.queued()));
 }
 
 }  // namespace zul

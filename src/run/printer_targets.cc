@@ -1,6 +1,7 @@
 #include "run/printer_targets.h"
 
 #include "printer/command_port_posix.h"
+#include "printer/ipp_target.h"
 #include "printer/path_port_posix.h"
 #include "printer/socket_port_posix.h"
 #include "render/page_targets.h"
@@ -12,6 +13,9 @@ namespace {
 constexpr const TargetKind* kKinds[] = {
     &kCommandTarget,
     &kSocketTarget,
+    &kCupsTarget,
+    &kIppTarget,
+    &kIppsTarget,
     &kPdfTarget,
     &kPngTarget,
     // Last: every other value is a path.

@@ -47,7 +47,11 @@ std::string SummaryLogLine(const RunSummary& summary) {
            std::to_string(summary.line_at);
   }
   return start + Counted(summary.pages, "page", "pages") + ", " +
-         Counted(summary.lines, "line", "lines") + " sent";
+         Counted(summary.lines, "line", "lines") + (summary.printed ? " printed" : " sent");
+}
+
+std::string JobQueuedLine(const std::string& device, const std::string& target, int job_id) {
+  return DevicePart(device, target) + "queued as job " + std::to_string(job_id);
 }
 
 std::string MissingCommandFileLine(const std::string& path) {

@@ -41,9 +41,13 @@ struct RunSummary {
   int64_t lines = 0;  // line ends sent with printed lines
   int page_at = 0;    // abandoned: the page and line where the printer stopped, from 1
   int line_at = 0;
+  bool printed = false;  // the printer confirmed that its job was printed, not only taken
 };
 
 std::string SummaryLogLine(const RunSummary& summary);
+
+// A printer's queue took the listing as its job number `job_id`.
+std::string JobQueuedLine(const std::string& device, const std::string& target, int job_id);
 
 // The print command file or the session folder does not exist: nothing is printed.
 std::string MissingCommandFileLine(const std::string& path);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks a Debian package of zulprint: lintian finds no error, no warning and no hardening gap;
 # the programs are bound at start and use the checked string functions; every file lies under
-# /usr; it depends on the C and C++ runtime, cairo and the fonts; the installed documentation has
-# every link leading somewhere; the installed programs answer --version, and the demo session
-# runs from the documentation folder into a folder of its own without writing under /usr.
+# /usr; it depends on the C and C++ runtime, cairo, libcups and the fonts; the installed
+# documentation has every link leading somewhere; the installed programs answer --version, and
+# the demo session runs from the documentation folder into a folder of its own without writing
+# under /usr.
 # Usage: check_package.sh PACKAGE.deb
 set -euo pipefail
 deb=$1
@@ -21,7 +22,7 @@ findings=$(grep -E '^[EW]: |hardening' <<<"$report" || true)
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libcairo2; do
+for library in libc6 libstdc++6 libcairo2 libcups2; do
   [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
 done
 [[ "$depends" == *fonts-dejavu-core* ]] || fail "Depends lacks fonts-dejavu-core: $depends"

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "printer/ipp_client_cups.h"
 #include "printer/ipp_job.h"
+#include "printer/ipp_target.h"
 #include "support/print_scheduler.h"
 
 namespace zul {
@@ -143,6 +144,35 @@ TEST_F(IppJobCupsTest, QueuesThatTakeNoJob) {
   auto nowhere = ClientFor("cups:zulq@nosuchhost.invalid");
   IppJob lost(*nowhere, clock_);
   EXPECT_EQ(lost.Start("x").fault, Fault::kDeviceUnavailable);
+}
+
+TEST_F(IppJobCupsTest, ACheckAsksTheQueueWithoutCreatingAJob) {
+  ASSERT_TRUE(scheduler_.AddQueue("zulq", PrintScheduler::kPassThrough));
+  ASSERT_TRUE(scheduler_.AddQueue("rejecting", PrintScheduler::kPassThrough));
+  ASSERT_EQ(scheduler_.Tool("/usr/sbin/cupsreject", {"-r", "Toner on order", "rejecting"}), 0);
+  struct Case {
+    std::string address;
+    bool reachable;
+    Fault fault;
+    std::string words;
+  };
+  const Case kCases[] = {
+      {"zulq@" + scheduler_.server(), true, Fault::kNone, "takes application/vnd.cups-raw, idle"},
+      {"rejecting@" + scheduler_.server(), false, Fault::kPrinterFault, "Toner on order"},
+      {"nosuch@" + scheduler_.server(), false, Fault::kDeviceUnavailable, ""},
+      {"zulq@" + scheduler_.server() + "0", false, Fault::kDeviceUnavailable, "Bad port number"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.address);
+    PrinterTarget target;
+    target.kind = &kCupsTarget;
+    target.address = c.address;
+    const TargetReach reach = kCupsTarget.probe(target, clock_);
+    EXPECT_EQ(reach.reachable, c.reachable) << reach.text;
+    EXPECT_EQ(reach.fault, c.fault) << reach.text;
+    EXPECT_NE(reach.text.find(c.words), std::string::npos) << reach.text;
+  }
+  EXPECT_EQ(scheduler_.Requests("Create-Job"), 0);
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ IppPrinterStatus PrinterWith(int state, std::vector<std::string> reasons, std::s
   return status;
 }
 
+// Hears the pages printed.
+class PagesHeard : public JobProgress {
+ public:
+  void Printed(int64_t pages) override { heard.push_back(pages); }
+  std::vector<int64_t> heard;
+};
+
 class IppJobTest : public ::testing::Test {
  protected:
   IppJobTest() { printer_.printer.formats = kRawAndOctet; }
@@ -44,7 +51,8 @@ class IppJobTest : public ::testing::Test {
 
   ManualClock clock_;
   MemoryIppPrinter printer_{clock_};
-  IppJob job_{printer_, clock_};
+  PagesHeard pages_;
+  IppJob job_{printer_, clock_, &pages_};
 };
 
 TEST_F(IppJobTest, SendsOneJobAndConfirmsItByItsStateLookingOnceASecond) {
@@ -163,7 +171,7 @@ TEST_F(IppJobTest, AFaultWhileTheJobLivesIsToldOnceAndAgainOnlyWhenItComesBack) 
   const IppPrinterStatus no_paper =
       PrinterWith(kPrinterProcessing, {"media-empty-error"}, "Load paper in tray 1");
   StartAndSend("listing");
-  for (int look = 0; look < 8; ++look) printer_.ThenJob(JobIn(kJobProcessing));
+  for (int look = 0; look < 8; ++look) printer_.ThenJob(JobIn(kJobProcessing, 1));
   printer_.ThenJob(JobIn(kJobCompleted));
   for (const IppPrinterStatus* status :
        {&no_paper, &no_paper, &no_paper, &printing, &no_paper, &no_paper, &no_paper, &printing}) {
@@ -184,6 +192,10 @@ TEST_F(IppJobTest, AFaultWhileTheJobLivesIsToldOnceAndAgainOnlyWhenItComesBack) 
   ASSERT_EQ(printer_.jobs().size(), 1u);
   EXPECT_EQ(printer_.jobs()[0].bytes, "listing");
   EXPECT_EQ(printer_.Count("CancelJob"), 0);
+  // The page printed is told when it is first seen and again after each fault, since the fault
+  // prompt showed other counters meanwhile.
+  const std::vector<int64_t> heard = {1, 1, 1};
+  EXPECT_EQ(pages_.heard, heard);
 }
 
 TEST_F(IppJobTest, WhatKeepsTheJobFromPrintingAndWhatTheyCallIt) {

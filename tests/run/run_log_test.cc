@@ -49,11 +49,17 @@ TEST(SummaryLogLine, SentOrWhereAbandoned) {
        "zulprint: lpt1: -> out.prn: 0 pages, 0 lines sent"},
       {{"lpt4", "/dev/lp3", true, 2, 70, 2, 5},
        "zulprint: lpt4 -> /dev/lp3: listing abandoned at page 2, line 5"},
+      {{"lpt1:", "cups:office", false, 3, 142, 0, 0, true},
+       "zulprint: lpt1: -> cups:office: 3 pages, 142 lines printed"},
+      {{"lpt1:", "cups:office", true, 2, 70, 2, 5, true},
+       "zulprint: lpt1: -> cups:office: listing abandoned at page 2, line 5"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.expected);
     EXPECT_EQ(SummaryLogLine(c.summary), c.expected);
   }
+  EXPECT_EQ(JobQueuedLine("lpt1:", "cups:office", 42),
+            "zulprint: lpt1: -> cups:office: queued as job 42");
 }
 
 // A console without a screen whose keys answer its lines; the log shows where each key was read.

@@ -73,13 +73,19 @@ PrintScheduler::PrintScheduler() {
                                      "StateDir " + d + "state\nErrorLog " + d + "error_log\n" +
                                      "AccessLog " + d + "access_log\nPageLog " + d +
                                      "page_log\nFileDevice No\nSystemGroup root\n");
-  // Jobs stay listed after they end, so that tests can read how they ended.
-  root_.Write("cupsd.conf", "Listen 127.0.0.1:" + std::to_string(port_) +
-                                "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
-                                "LogLevel info\nPreserveJobHistory Yes\nJobRetryInterval 1\n"
-                                "<Location />\n  Order allow,deny\n  Allow all\n"
-                                "</Location>\n<Policy default>\n  <Limit All>\n"
-                                "    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n");
+  // Jobs stay listed after they end, so that tests can read how they ended; every request is
+  // logged, so that tests can count them. Queues under the policy "password" take jobs only
+  // from users who give one.
+  root_.Write("cupsd.conf",
+              "Listen 127.0.0.1:" + std::to_string(port_) +
+                  "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
+                  "LogLevel info\nAccessLogLevel all\nPreserveJobHistory Yes\nJobRetryInterval 1\n"
+                  "<Location />\n  Order allow,deny\n  Allow all\n"
+                  "</Location>\n<Policy default>\n  <Limit All>\n"
+                  "    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n"
+                  "<Policy password>\n  <Limit Create-Job Print-Job Send-Document>\n"
+                  "    AuthType Basic\n    Require valid-user\n  </Limit>\n  <Limit All>\n"
+                  "    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n");
   LiveProgram::Options options;
   options.program = kScheduler;
   options.arguments = {"-f", "-c", d + "cupsd.conf", "-s", d + "cups-files.conf"};
@@ -148,6 +154,16 @@ std::string PrintScheduler::FlagText(const std::string& name) const {
 void PrintScheduler::SetFlag(const std::string& name) const {
   const std::string path = root_.Write("flags/" + name, "");
   ::chmod(path.c_str(), 0666);
+}
+
+int PrintScheduler::Requests(const std::string& operation) const {
+  const std::string log = root_.Read("access_log");
+  int count = 0;
+  for (size_t at = log.find(" " + operation + " "); at != std::string::npos;
+       at = log.find(" " + operation + " ", at + 1)) {
+    ++count;
+  }
+  return count;
 }
 
 std::string PrintScheduler::Log() const { return root_.Read("error_log"); }

@@ -45,6 +45,8 @@ class PrintScheduler {
   // What the backend wrote into the flag file `name`.
   std::string FlagText(const std::string& name) const;
   void SetFlag(const std::string& name) const;
+  // How many requests of the IPP `operation` ("Get-Job-Attributes") the scheduler answered.
+  int Requests(const std::string& operation) const;
   // The scheduler's error log, for failure messages.
   std::string Log() const;
   // Stops the scheduler now (a scheduler that went away).

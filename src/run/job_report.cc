@@ -1,0 +1,21 @@
+#include "run/job_report.h"
+
+#include <algorithm>
+
+#include "printer/page_state.h"
+#include "run/run_log.h"
+
+namespace zul {
+
+void JobReport::Queued(int job_id) {
+  queued_ = true;
+  console_.ReportMessage(JobQueuedLine(device_, target_, job_id));
+}
+
+void JobReport::Printed(int64_t pages) {
+  PageState shown;
+  shown.page = static_cast<int16_t>(std::min<int64_t>(pages, INT16_MAX));
+  status_.ShowNow(shown);
+}
+
+}  // namespace zul
