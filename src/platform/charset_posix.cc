@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,8 @@
 
 namespace zul {
 namespace {
+
+constexpr char kAsciiCodeset[] = "ANSI_X3.4-1968";  // as the C library names it
 
 // The PC's glyphs for the bytes 0..31; byte 0 shows as a blank.
 constexpr std::array<uint32_t, 32> kControlGlyphs = {
@@ -107,28 +111,38 @@ class Converter {
     std::string input(in);
     char* in_ptr = input.data();
     size_t in_left = input.size();
-    char buffer[32];
-    char* out_ptr = buffer;
-    size_t out_left = sizeof(buffer);
+    std::string buffer(4 * input.size() + 16, '\0');
+    char* out_ptr = buffer.data();
+    size_t out_left = buffer.size();
     const size_t result = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
     if (result == static_cast<size_t>(-1) || (result > 0 && !approximate)) return std::nullopt;
     if (iconv(cd_, nullptr, nullptr, &out_ptr, &out_left) == static_cast<size_t>(-1)) {
       return std::nullopt;
     }
-    return std::string(buffer, static_cast<size_t>(out_ptr - buffer));
+    buffer.resize(static_cast<size_t>(out_ptr - buffer.data()));
+    return buffer;
   }
 
  private:
   iconv_t cd_;
 };
 
-bool IsUtf8(const std::string& codeset) {
+// The name of a character set in capitals, without dashes and underscores.
+std::string PlainName(const std::string& codeset) {
   std::string name;
   for (char c : codeset) {
     if (c != '-' && c != '_')
       name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
-  return name == "UTF8";
+  return name;
+}
+
+bool IsUtf8(const std::string& codeset) { return PlainName(codeset) == "UTF8"; }
+
+// ASCII, as the C locale names it and otherwise: nothing beyond 127 converts to it.
+bool IsAscii(const std::string& codeset) {
+  const std::string name = PlainName(codeset);
+  return name == "ANSIX3.41968" || name == "ASCII" || name == "USASCII";
 }
 
 // A glyph must take one cell and never act as a control code, C1 controls included.
@@ -144,9 +158,20 @@ bool Showable(const std::string& bytes, bool utf8) {
 }  // namespace
 
 std::string LocaleCodeset() {
+  // The C locale, which batch jobs often run in, is ASCII: its tables need not be loaded to
+  // say so.
+  const char* name = nullptr;
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    name = std::getenv(variable);
+    if (name != nullptr && *name != '\0') break;
+  }
+  if (name == nullptr || *name == '\0' || std::strcmp(name, "C") == 0 ||
+      std::strcmp(name, "POSIX") == 0) {
+    return kAsciiCodeset;
+  }
   // A private locale object, so the process's own character classification stays "C".
   locale_t locale = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) return "ANSI_X3.4-1968";
+  if (locale == static_cast<locale_t>(0)) return kAsciiCodeset;
   std::string codeset = nl_langinfo_l(CODESET, locale);
   freelocale(locale);
   return codeset;
@@ -155,8 +180,17 @@ std::string LocaleCodeset() {
 TerminalCharset BuildTerminalCharset(const std::string& codeset) {
   TerminalCharset charset;
   charset.utf8 = IsUtf8(codeset);
-  Converter utf8_to_terminal(codeset, "UTF-8");
-  Converter utf8_to_terminal_approximate(codeset + "//TRANSLIT", "UTF-8");
+  const bool ascii = IsAscii(codeset);
+  // UTF-8 needs no conversion, and nothing beyond ASCII converts to ASCII: the converters are
+  // opened only for other sets, and for the few characters that need an approximation.
+  std::optional<Converter> utf8_to_terminal;
+  std::optional<Converter> utf8_to_terminal_approximate;
+  auto show = [&](uint32_t c) -> std::optional<std::string> {
+    if (charset.utf8) return Utf8Of(c);
+    if (ascii) return c < 0x80 ? std::optional<std::string>(Utf8Of(c)) : std::nullopt;
+    if (!utf8_to_terminal) utf8_to_terminal.emplace(codeset, "UTF-8");
+    return utf8_to_terminal->Convert(Utf8Of(c));
+  };
 
   for (int b = 0; b < 256; ++b) {
     std::string& glyph = charset.glyphs[static_cast<size_t>(b)];
@@ -177,7 +211,7 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
     }
     if (b == kEuroByte) charset.from_unicode[kEuroSign] = kEuroByte;
     for (uint32_t c : candidates) {
-      std::optional<std::string> shown = utf8_to_terminal.Convert(Utf8Of(c));
+      std::optional<std::string> shown = show(c);
       if (shown && Showable(*shown, charset.utf8)) {
         glyph = *shown;
         if (!charset.utf8 && b >= 0x80) {
@@ -200,7 +234,10 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
       glyph = std::string(1, stand_in);
       continue;
     }
-    std::optional<std::string> approximate = utf8_to_terminal_approximate.Convert(Utf8Of(c), true);
+    if (!utf8_to_terminal_approximate) {
+      utf8_to_terminal_approximate.emplace(codeset + "//TRANSLIT", "UTF-8");
+    }
+    std::optional<std::string> approximate = utf8_to_terminal_approximate->Convert(Utf8Of(c), true);
     glyph = approximate && Showable(*approximate, charset.utf8) && approximate->size() == 1
                 ? *approximate
                 : "?";

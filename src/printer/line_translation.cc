@@ -6,6 +6,25 @@
 #include "printer/printer_modes.h"
 
 namespace zul {
+namespace {
+
+// The modes that close a style (bold, underline, italic off), in table order: a line that leaves
+// a style on ends with them.
+constexpr size_t kClosingCount = [] {
+  size_t n = 0;
+  for (const PrinterMode& mode : kPrinterModes) n += mode.kind == ModeKind::kStyle && !mode.on;
+  return n;
+}();
+constexpr std::array<const PrinterMode*, kClosingCount> kClosingModes = [] {
+  std::array<const PrinterMode*, kClosingCount> modes{};
+  size_t n = 0;
+  for (const PrinterMode& mode : kPrinterModes) {
+    if (mode.kind == ModeKind::kStyle && !mode.on) modes[n++] = &mode;
+  }
+  return modes;
+}();
+
+}  // namespace
 
 void TranslateLine(const PrintedLine& line, const ControlSequences& sequences, PrinterStream& out) {
   // Which styles the line has left on, by style.
@@ -19,10 +38,8 @@ void TranslateLine(const PrintedLine& line, const ControlSequences& sequences, P
                 if (mode->kind == ModeKind::kStyle) left_on[StyleIndex(mode->style)] = mode->on;
               }
             });
-  for (const PrinterMode& mode : kPrinterModes) {
-    if (mode.kind == ModeKind::kStyle && !mode.on && left_on[StyleIndex(mode.style)]) {
-      out.Add(sequences.profile[mode.slot]);
-    }
+  for (const PrinterMode* mode : kClosingModes) {
+    if (left_on[StyleIndex(mode->style)]) out.Add(sequences.profile[mode->slot]);
   }
 }
 

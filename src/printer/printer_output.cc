@@ -50,9 +50,7 @@ void PrinterOutput::Restart() {
   stream_.Restarted();
 }
 
-void PrinterOutput::LoadProfileIfNeeded() {
-  // The device code is fixed for the run, so this loads at most once.
-  if (wanted_key_ == printer_key_) return;
+void PrinterOutput::LoadProfile() {
   printer_key_ = wanted_key_;
   sequences_.profile =
       LoadPrinterProfile(context_.files, context_.terminal_dir + kPrinterProfileName, device_.code);
@@ -99,22 +97,23 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
     line_.AppendMarkers(modes_.PitchMarkers);
     modes_.StyleChanged = false;
   }
-  size_t placed = text.size();
   line_.AppendText(text);
-  if (!fill_text_.empty()) {
-    // The pattern is not blanked: it reaches the printer as it was given.
-    std::string filled(text);
-    AppendFill(filled, fill_width_, fill_text_, page_.column);
-    line_.AppendRaw(std::string_view(filled).substr(text.size()));
-    placed = filled.size();
-    fill_text_.clear();
-    fill_width_ = 0;
-  }
+  const size_t placed = fill_text_.empty() ? text.size() : PlaceFill(text);
   page_.column = AddColumns(page_.column, static_cast<int64_t>(placed));
   if (count != 0) {
     SendLine(count);
     Settle();
   }
+}
+
+size_t PrinterOutput::PlaceFill(std::string_view text) {
+  // The pattern is not blanked: it reaches the printer as it was given.
+  std::string filled(text);
+  AppendFill(filled, fill_width_, fill_text_, page_.column);
+  line_.AppendRaw(std::string_view(filled).substr(text.size()));
+  fill_text_.clear();
+  fill_width_ = 0;
+  return filled.size();
 }
 
 void PrinterOutput::SendLine(int16_t count) {

@@ -94,7 +94,15 @@ class PrinterOutput {
   const ModeMarkers& modes() const { return modes_; }
 
  private:
-  void LoadProfileIfNeeded();
+  // The device code is fixed for the run, so this loads at most once; the check is inline, as it
+  // comes with every text.
+  void LoadProfileIfNeeded() {
+    if (wanted_key_ != printer_key_) LoadProfile();
+  }
+  void LoadProfile();
+  // Places the fill after `text`, already placed; returns the width of both. Apart from
+  // PrintText, which runs for every text and should need no stack objects of its own.
+  [[gnu::noinline]] size_t PlaceFill(std::string_view text);
   void NameJobAfter(std::string_view text);
   void SendLine(int16_t count);
   void Settle() { stream_.FlushIfDue(); }

@@ -5,10 +5,14 @@
 
 #include <array>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/font_faces.h"
+#include "render/glyph_stamps.h"
 #include "render/grey_png.h"
 #include "render/page_geometry.h"
 
@@ -101,7 +105,7 @@ class CairoCanvas final : public PageCanvas {
   std::string& output() override { return output_; }
 
   bool ok() const override {
-    return !png_failed_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS &&
+    return !png_failed_ && !drawing_failed_ && cairo_status(cr_) == CAIRO_STATUS_SUCCESS &&
            cairo_surface_status(surface_) == CAIRO_STATUS_SUCCESS;
   }
 
@@ -118,6 +122,7 @@ class CairoCanvas final : public PageCanvas {
       }
       cairo_surface_mark_dirty(surface_);
       cairo_scale(cr_, scale_, scale_);
+      ink_blank_ = true;
     }
     cairo_set_source_rgb(cr_, 0, 0, 0);
   }
@@ -126,14 +131,38 @@ class CairoCanvas final : public PageCanvas {
     if (underlines_) {
       cairo_fill(cr_);
       underlines_ = false;
+      ink_blank_ = false;
     }
     if (glyphs_.empty()) return;
-    cairo_set_font_face(cr_, pending_face_->face);
     cairo_matrix_t matrix;
     cairo_matrix_init_scale(&matrix, pending_advance_ / pending_face_->advance_per_em, kFontHeight);
-    cairo_set_font_matrix(cr_, &matrix);
-    cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
+    if (format_ == PageFormat::kPng) {
+      StampGlyphs(matrix);
+    } else {
+      cairo_set_font_face(cr_, pending_face_->face);
+      cairo_set_font_matrix(cr_, &matrix);
+      cairo_show_glyphs(cr_, glyphs_.data(), static_cast<int>(glyphs_.size()));
+    }
     glyphs_.clear();
+  }
+
+  // PNG pages: the glyphs are stamped from images cairo drew once (see GlyphStamps).
+  void StampGlyphs(const cairo_matrix_t& matrix) {
+    std::unique_ptr<GlyphStamps>& stamps = stamps_[{pending_face_, pending_advance_}];
+    if (!stamps) {
+      stamps = std::make_unique<GlyphStamps>(pending_face_->face, matrix, faces_.options(), scale_);
+    }
+    cairo_surface_flush(surface_);
+    unsigned char* ink = cairo_image_surface_get_data(surface_);
+    const int width = cairo_image_surface_get_width(surface_);
+    const int height = cairo_image_surface_get_height(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    if (ink == nullptr) return;
+    if (!stamps->Put(glyphs_.data(), glyphs_.size(), ink, width, height, stride, ink_blank_)) {
+      drawing_failed_ = true;
+    }
+    cairo_surface_mark_dirty(surface_);
+    ink_blank_ = false;
   }
 
   PageFormat format_;
@@ -151,6 +180,11 @@ class CairoCanvas final : public PageCanvas {
   bool underlines_ = false;
   bool finished_ = false;
   bool png_failed_ = false;
+  // PNG pages: the glyph images of each face and size, and whether the page is still without
+  // ink.
+  std::map<std::pair<const FontFace*, double>, std::unique_ptr<GlyphStamps>> stamps_;
+  bool ink_blank_ = true;
+  bool drawing_failed_ = false;
 };
 
 }  // namespace

@@ -6,62 +6,13 @@
 
 namespace zul {
 namespace deflate {
+using tables::Code;
+using tables::Group;
+using tables::kFixedCodes;
+using tables::kLengths;
+using tables::Reversed;
+
 namespace {
-
-struct Code {
-  uint16_t bits = 0;
-  uint8_t length = 0;
-};
-
-constexpr uint16_t Reversed(uint16_t code, int length) {
-  uint16_t r = 0;
-  for (int i = 0; i < length; ++i) r = static_cast<uint16_t>(r << 1 | ((code >> i) & 1));
-  return r;
-}
-
-// The fixed literal/length codes, their bits reversed for writing.
-constexpr std::array<Code, 288> kFixedCodes = [] {
-  std::array<Code, 288> codes{};
-  for (int s = 0; s < 288; ++s) {
-    int code = 0;
-    int length = 0;
-    if (s < 144) {
-      code = 0x30 + s, length = 8;
-    } else if (s < 256) {
-      code = 0x190 + s - 144, length = 9;
-    } else if (s < 280) {
-      code = s - 256, length = 7;
-    } else {
-      code = 0xC0 + s - 280, length = 8;
-    }
-    codes[static_cast<size_t>(s)] = {Reversed(static_cast<uint16_t>(code), length),
-                                     static_cast<uint8_t>(length)};
-  }
-  return codes;
-}();
-
-// A length's code and extra bits in one group of bits.
-struct Group {
-  uint32_t bits = 0;
-  uint8_t length = 0;
-};
-
-constexpr std::array<Group, 259> kLengths = [] {
-  constexpr int kBase[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
-                           31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-  constexpr int kExtra[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                            2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-  std::array<Group, 259> groups{};
-  for (int n = 3; n <= 258; ++n) {
-    int i = 28;
-    while (kBase[i] > n) --i;
-    const Code& code = kFixedCodes[static_cast<size_t>(257 + i)];
-    groups[static_cast<size_t>(n)] = {code.bits | static_cast<uint32_t>(n - kBase[i])
-                                                      << code.length,
-                                      static_cast<uint8_t>(code.length + kExtra[i])};
-  }
-  return groups;
-}();
 
 // The distance codes: the first distance of each, its extra bits, and the code of each
 // distance - 1, looked up directly below 256 and by its bits from the eighth up above.
@@ -119,24 +70,6 @@ constexpr std::array<std::array<uint32_t, 256>, 8> kCrcTables = [] {
 void BeginBlock(BitWriter& bits, bool last) {
   bits.Put(last ? 1 : 0, 1);
   bits.Put(1, 2);  // the fixed codes
-}
-
-void Literal(BitWriter& bits, unsigned char byte) {
-  const Code& code = kFixedCodes[byte];
-  bits.Put(code.bits, code.length);
-}
-
-void RepeatLast(BitWriter& bits, size_t count, unsigned char byte) {
-  while (count >= 3) {
-    size_t n = count > 258 ? 258 : count;
-    // Leave no tail of 1 or 2 behind a full repeat where a shorter one avoids it.
-    if (count > 258 && count - 258 < 3) n = count - 3;
-    const Group& length = kLengths[n];
-    bits.Put(length.bits, length.length);
-    bits.Put(0, 5);  // distance 1
-    count -= n;
-  }
-  while (count-- > 0) Literal(bits, byte);
 }
 
 void Copy(BitWriter& bits, size_t length, size_t distance) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "printer/target_probe_posix.h"
-#include "render/make_canvas.h"
+#include "render/canvas_module.h"
 #include "render/rendered_port.h"
 #include "settings/session_files.h"
 
@@ -17,7 +17,12 @@ std::unique_ptr<PrinterPort> OpenDrawn(PageFormat format, const PrinterTarget& t
       context, target, format,
       ReadRenderProfile(context.files, context.terminal_dir + kPrinterProfileName,
                         context.device_code),
-      [format, paper] { return MakePageCanvas(format, paper); });
+      [format, paper](std::string* error) {
+        // Loaded at the first job, not at start-up: see CanvasModule.
+        CanvasModule module = CanvasModule::Load();
+        if (!module.loaded()) *error = module.error();
+        return module.Make(format, paper);
+      });
 }
 
 std::unique_ptr<PrinterPort> OpenPdf(const PrinterTarget& target, const PortContext& context) {

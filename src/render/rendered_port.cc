@@ -72,7 +72,12 @@ Fault RenderedPrinterPort::Write(std::string_view bytes, size_t* taken) {
     return std::exchange(lost_, Fault::kNone);
   }
   if (!job_) {
-    job_ = std::make_unique<Job>(profile_, make_canvas_(), format_ == PageFormat::kPng);
+    std::unique_ptr<PageCanvas> canvas = make_canvas_(&fault_cause_);
+    if (!canvas) {
+      job_goes_on_ = false;
+      return Fault::kMediaFault;
+    }
+    job_ = std::make_unique<Job>(profile_, std::move(canvas), format_ == PageFormat::kPng);
     if (format_ != PageFormat::kPng) job_->document = OpenFile(target_.address);
   }
   job_goes_on_ = true;

@@ -27,7 +27,9 @@ namespace zul {
 // PDF file broke off (JobGoesOn false) is lost: the listing must be sent again from its start.
 class RenderedPrinterPort final : public PrinterPort {
  public:
-  using CanvasMaker = std::function<std::unique_ptr<PageCanvas>()>;
+  // A fresh canvas for a job; null, with the reason in `error`, when none can be had (the
+  // drawing module is missing): the write fails as a media fault and the retry tries again.
+  using CanvasMaker = std::function<std::unique_ptr<PageCanvas>(std::string* error)>;
 
   RenderedPrinterPort(const PortContext& context, const PrinterTarget& target, PageFormat format,
                       PrinterProfile profile, CanvasMaker make_canvas);

@@ -108,7 +108,7 @@ Fault RenderListing(std::istream& listing, const PrinterProfile& profile,
   const PageFormat format = options.format;
   const Paper paper = options.paper;
   RenderedPrinterPort port(context, target, format, profile,
-                           [format, paper] { return MakePageCanvas(format, paper); });
+                           [format, paper](std::string*) { return MakePageCanvas(format, paper); });
   std::string chunk(kChunk, '\0');
   while (listing) {
     listing.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));

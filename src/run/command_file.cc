@@ -108,16 +108,16 @@ bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status
 
 }  // namespace
 
-void RunCommandFile(Session& session) {
+void RunCommandFile(Session& session, FileSystem& profiles) {
   FileSystem& files = session.platform.files;
   Console& console = session.platform.console;
   const SessionSettings& settings = session.settings;
   EscWatch watch(console, session.keys);
   const TargetKinds kinds = PrinterTargetKinds();
   const OutputDevice device =
-      ChooseOutputDevice(ReadProfileString(files, settings.TempDir + TerminalFile::kName,
+      ChooseOutputDevice(ReadProfileString(profiles, settings.TempDir + TerminalFile::kName,
                                            TerminalFile::kSistema, TerminalFile::kSortida),
-                         files, settings.TerminalDir, kinds);
+                         profiles, settings.TerminalDir, kinds);
   // A printer fault is answered from the outside in: the status window shows where the printer
   // stopped, the log tells the fault, and the user chooses.
   PrinterFaultPrompt prompt(session.screen, session.keys, settings.Language);

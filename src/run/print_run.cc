@@ -1,13 +1,16 @@
 #include "run/print_run.h"
 
+#include "platform/read_once_files.h"
 #include "settings/session_files.h"
 
 namespace zul {
 
 void PrintRun(Session& session) {
-  session.settings = LoadSessionSettings(session.platform.env, session.platform.files);
-  session.print = LoadPrintSettings(session.platform.files, session.settings.TerminalDir);
-  RunCommandFile(session);
+  // Start-up takes several values from each profile, and reads each of them once.
+  ReadOnceFiles profiles(session.platform.files);
+  session.settings = LoadSessionSettings(session.platform.env, profiles);
+  session.print = LoadPrintSettings(profiles, session.settings.TerminalDir);
+  RunCommandFile(session, profiles);
   FinishPrintRun(session);
 }
 

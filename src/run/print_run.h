@@ -9,8 +9,9 @@ namespace zul {
 // command file, the finishing steps. Always completes.
 void PrintRun(Session& session);
 
-// Interprets the print command file of the session.
-void RunCommandFile(Session& session);
+// Interprets the print command file of the session; the printer is chosen from the profiles as
+// `profiles` reads them.
+void RunCommandFile(Session& session, FileSystem& profiles);
 
 // Finishing steps: when PerCorreu is on, starts the e-mail sender and waits for it.
 void FinishPrintRun(Session& session);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -33,11 +37,12 @@ class PrintRenderTest : public ::testing::Test {
                "30,1.234,56,1\r\nPAGE 66\r\n1,Suma i segueix,1\r\n");
   }
 
-  ProgramResult Run() {
+  ProgramResult Run(const std::vector<std::string>& environment = {}) {
     ProgramRun run;
     run.program = ZULPRINT_BIN;
     run.environment = {"ZULTMP=" + dir_.path(), "ZULTERM=" + dir_.path(), "PATH=/usr/bin:/bin",
                        "TERM=dumb", "LC_ALL=C.UTF-8"};
+    run.environment.insert(run.environment.end(), environment.begin(), environment.end());
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
       if (const char* value = std::getenv(name))
         run.environment.push_back(std::string(name) + "=" + value);
@@ -74,6 +79,32 @@ TEST_F(PrintRenderTest, PrintsToAPdf) {
   EXPECT_NE(text.find("F-2026/1001"), std::string::npos) << text;
   EXPECT_LT(text.find("1.234,56"), break_at) << text;
   EXPECT_GT(text.find("Suma i segueix"), break_at) << text;
+}
+
+// What the dynamic loader tells of a run: every shared object it loaded, at start-up or later.
+TEST_F(PrintRenderTest, OnlyADrawnListingLoadsCairo) {
+  const struct {
+    const char* printer;
+    bool draws;
+  } kCases[] = {{"printer.out", false}, {"|cat >piped.out", false}, {"pdf:out.pdf", true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.printer);
+    PrepareSession(c.printer);
+    const std::string log = dir_.path() + "loader-" + std::to_string(&c - kCases);
+    const ProgramResult result = Run({"LD_DEBUG=files", "LD_DEBUG_OUTPUT=" + log});
+    ASSERT_TRUE(result.exited) << Describe(result);
+    EXPECT_EQ(result.exit_status, 0);
+    // The loader writes LOG.PID.
+    std::string loaded;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      if (entry.path().string().starts_with(log + ".")) {
+        std::ifstream in(entry.path());
+        loaded.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      }
+    }
+    ASSERT_NE(loaded.find("libc.so"), std::string::npos) << "the loader wrote no log";
+    EXPECT_EQ(loaded.find("libcairo.so") != std::string::npos, c.draws);
+  }
 }
 
 TEST_F(PrintRenderTest, PrintsOnePngPerPage) {

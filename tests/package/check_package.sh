@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Checks a Debian package of zulprint: lintian finds no error, no warning and no hardening gap;
 # the programs are bound at start and use the checked string functions; every file lies under
-# /usr; it depends on the C and C++ runtime, cairo, libcups and the fonts; the installed
-# documentation has every link leading somewhere; the installed programs answer --version, and
-# the demo session runs from the documentation folder into a folder of its own without writing
-# under /usr.
+# /usr; it depends on the C runtime, cairo, libcups and the fonts (the programs carry their own
+# C++ runtime); the installed documentation has every link leading somewhere; the installed
+# programs answer --version, and the demo session runs from the documentation folder into a folder
+# of its own, to a file and into a PDF through the drawing module, without writing under /usr.
 # Usage: check_package.sh PACKAGE.deb
 set -euo pipefail
 deb=$1
@@ -22,13 +22,14 @@ findings=$(grep -E '^[EW]: |hardening' <<<"$report" || true)
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v -e '^\./$' -e '^\./usr/' || true)
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libstdc++6 libcairo2 libcups2; do
+for library in libc6 libcairo2 libcups2; do
   [[ "$depends" == *"$library "* ]] || fail "Depends lacks $library: $depends"
 done
 [[ "$depends" == *fonts-dejavu-core* ]] || fail "Depends lacks fonts-dejavu-core: $depends"
 
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/zulprint usr/bin/zulprint-view usr/share/man/man1/zulprint.1.gz \
+for file in usr/bin/zulprint usr/bin/zulprint-view usr/libexec/zulprint/zulprint-render.so \
+  usr/share/man/man1/zulprint.1.gz \
   usr/share/man/man1/zulprint-view.1.gz usr/share/doc/zulprint/README.md \
   usr/share/doc/zulprint/docs/manual/README.md usr/share/doc/zulprint/copyright \
   usr/share/doc/zulprint/changelog.gz usr/share/doc/zulprint/examples/demo/zulprint.tmp; do
@@ -62,6 +63,12 @@ log=$(cd "$session" && PATH="$root/usr/bin:$PATH" ZULTMP="$PWD/" ZULTERM="$PWD/"
 (cd "$session" && "$root/usr/bin/zulprint-view" listing.prn --profile Printer.cfg -o listing.pdf) ||
   fail "zulprint-view could not draw the demo"
 [ -s "$session/listing.pdf" ] || fail "zulprint-view drew no PDF"
+# zulprint itself draws through the module it finds beside it, in libexec.
+sed -i 's/^lpt1=.*/lpt1=pdf:drawn.pdf/' "$session/ZULPRINT.INI"
+log=$(cd "$session" && PATH="$root/usr/bin:$PATH" ZULTMP="$PWD/" ZULTERM="$PWD/" TERM=dumb \
+  zulprint 2>&1 </dev/null)
+[[ "$(head -c 5 "$session/drawn.pdf" 2>/dev/null)" == "%PDF-" ]] ||
+  fail "zulprint drew no PDF; log: $log"
 after=$(cd "$root/usr" && find . -printf '%p %s %T@\n' | sort)
 [ "$before" = "$after" ] || fail "the demo wrote under /usr: $(diff <(echo "$before") <(echo "$after"))"
 echo "package check passed: $(basename "$deb"), Depends: $depends"

@@ -90,7 +90,8 @@ Fault WriteAll(PrinterPort& port, std::string_view bytes) {
 TEST(RenderedPrinterPort, WritesThePdfAsPagesEnd) {
   FakeFiles files;
   RenderedPrinterPort port(files.context(), Target("/out/l.pdf"), PageFormat::kPdf,
-                           PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
+                           PrinterProfile(),
+                           [](std::string*) { return std::make_unique<FakeCanvas>(); });
   EXPECT_EQ(WriteAll(port, "one\r\n\ftw"), Fault::kNone);
   EXPECT_EQ(files.contents["/out/l.pdf"], "[one]|");
   EXPECT_EQ(WriteAll(port, "o\r\n"), Fault::kNone);
@@ -105,7 +106,8 @@ TEST(RenderedPrinterPort, WritesThePdfAsPagesEnd) {
 TEST(RenderedPrinterPort, APdfThatBreaksOffLosesTheJob) {
   FakeFiles files;
   RenderedPrinterPort port(files.context(), Target("/out/l.pdf"), PageFormat::kPdf,
-                           PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
+                           PrinterProfile(),
+                           [](std::string*) { return std::make_unique<FakeCanvas>(); });
   EXPECT_EQ(WriteAll(port, "a\f"), Fault::kNone);
   files.failures = 1;
   files.fault = Fault::kMediaFault;
@@ -123,7 +125,8 @@ TEST(RenderedPrinterPort, APdfThatBreaksOffLosesTheJob) {
 TEST(RenderedPrinterPort, AFileFaultTakesNothingAndTheRetryGoesOn) {
   FakeFiles files;
   RenderedPrinterPort port(files.context(), Target("/none/l.pdf"), PageFormat::kPdf,
-                           PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
+                           PrinterProfile(),
+                           [](std::string*) { return std::make_unique<FakeCanvas>(); });
   // The folder is missing at the first write: nothing is read from the stream.
   files.failures = 1;
   files.fault = Fault::kPathNotFound;
@@ -140,10 +143,34 @@ TEST(RenderedPrinterPort, AFileFaultTakesNothingAndTheRetryGoesOn) {
   EXPECT_EQ(files.contents["/none/l.pdf"], "[a]|[b]|[c]|%end");
 }
 
+// Without its drawing (the module missing) the port fails each write as a media fault with the
+// reason, takes nothing and keeps no job, so that the retry draws the listing from its start.
+TEST(RenderedPrinterPort, NoCanvasIsAMediaFaultAndTheRetryStartsAfresh) {
+  FakeFiles files;
+  bool module_there = false;
+  RenderedPrinterPort port(files.context(), Target("/out/l.pdf"), PageFormat::kPdf,
+                           PrinterProfile(),
+                           [&](std::string* error) -> std::unique_ptr<PageCanvas> {
+                             if (module_there) return std::make_unique<FakeCanvas>();
+                             *error = "zulprint-render.so: cannot open shared object file";
+                             return nullptr;
+                           });
+  EXPECT_EQ(WriteAll(port, "a\f"), Fault::kMediaFault);
+  EXPECT_EQ(port.FaultCause(), "zulprint-render.so: cannot open shared object file");
+  EXPECT_FALSE(port.JobGoesOn());
+  EXPECT_EQ(files.contents.count("/out/l.pdf"), 0u);
+  module_there = true;
+  EXPECT_EQ(WriteAll(port, "a\f"), Fault::kNone);
+  EXPECT_EQ(port.FaultCause(), "");
+  EXPECT_EQ(port.Close(), Fault::kNone);
+  EXPECT_EQ(files.contents["/out/l.pdf"], "[a]|%end");
+}
+
 TEST(RenderedPrinterPort, WritesOnePngPerPageAndRewritesAFailedOne) {
   FakeFiles files;
   RenderedPrinterPort port(files.context(), Target("/out/list.png"), PageFormat::kPng,
-                           PrinterProfile(), [] { return std::make_unique<FakeCanvas>(); });
+                           PrinterProfile(),
+                           [](std::string*) { return std::make_unique<FakeCanvas>(); });
   EXPECT_EQ(WriteAll(port, "p1\fp2\f"), Fault::kNone);
   files.failures = 2;
   files.fault = Fault::kPermissionDenied;

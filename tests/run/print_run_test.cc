@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "fakes/memory_file_system.h"
 #include "support/test_session.h"
 
 namespace zul {
@@ -69,6 +72,37 @@ TEST(PrintRun, MailSenderNameMatchesIgnoringCase) {
   t.files.AddFile("/opt/zuleml", "#!/bin/sh\n");
   PrintRun(t.session);
   EXPECT_EQ(t.processes.started(), std::vector<std::string>{"/opt/zuleml"});
+}
+
+// Counts the openings of each text file, by the path they reach.
+class CountingFiles : public MemoryFileSystem {
+ public:
+  std::unique_ptr<TextFile> OpenText(const std::string& path) override {
+    ++opens[Resolve(path)];
+    return MemoryFileSystem::OpenText(path);
+  }
+  std::map<std::string, int> opens;
+};
+
+// Start-up takes several values from each profile (the terminal's, the printers'), whatever the
+// letter case a value is asked for in, and reads each of them once.
+TEST(PrintRun, ReadsEachProfileOnce) {
+  CountingFiles files;
+  testing::TestSession t(&files, "/t/");
+  files.AddDirectory("/t/");
+  t.env.Set("ZULTMP", "/t");
+  files.AddFile("/t/Sessio.ini", "[Terminal]\r\nDir=/term\r\n");
+  files.AddFile("/t/VAROTERM.INI",
+                "[Sistema]\r\nSortida=1\r\nIdioma=CAT\r\n[Pantalla]\r\nSeleccio=1\r\n");
+  files.AddFile("/term/ZULPRINT.INI",
+                "[Entrada]\r\nPerCorreu=0\r\n[Dispositius]\r\nlpt1=out.prn\r\nEspera=5\r\n");
+  files.AddFile("/t/zulprint.tmp", "1,Hola,1\r\n");
+  PrintRun(t.session);
+  EXPECT_EQ(files.opens["/t/VAROTERM.INI"], 1);
+  EXPECT_EQ(files.opens["/term/ZULPRINT.INI"], 1);
+  for (const auto& [path, opens] : files.opens) EXPECT_EQ(opens, 1) << path;
+  EXPECT_EQ(t.console.reports,
+            std::vector<std::string>{"zulprint: lpt1: -> /term/out.prn: 1 page, 1 line sent"});
 }
 
 }  // namespace
