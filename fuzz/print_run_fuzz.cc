@@ -28,6 +28,7 @@ namespace {
 struct Run {
   std::vector<zul::MemoryPrinter::Job> jobs;
   bool aborted = false;
+  int faults = 0;  // the fault prompt sounds the alert once for each
 };
 
 Run PrintOnce(char device_code, std::string_view commands, std::string_view profile,
@@ -49,7 +50,7 @@ Run PrintOnce(char device_code, std::string_view commands, std::string_view prof
   printers.printer().FailClose(close_failure);
   zul::Session session({env, files, processes, clock, console}, printers);
   zul::PrintRun(session);
-  return Run{printers.printer().jobs(), printers.printer().aborted()};
+  return Run{printers.printer().jobs(), printers.printer().aborted(), console.alerts()};
 }
 
 }  // namespace
@@ -79,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const Run undisturbed = PrintOnce(device_code, commands, profile, {}, {}, "");
   const std::string listing = undisturbed.jobs.empty() ? "" : undisturbed.jobs.back().bytes;
+  // Without a failure the runs below are the one above again.
+  if (failure.write_number == 0 && close_failure.times == 0) return 0;
   const Run faulty = PrintOnce(device_code, commands, profile, failure, close_failure, keys);
   for (const zul::MemoryPrinter::Job& job : faulty.jobs) {
     if (!listing.starts_with(job.bytes)) std::abort();
@@ -88,6 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!last.delivered || last.bytes != listing) std::abort();
   }
 
+  // Keys are read only to answer a fault: a run that met none would only repeat itself.
+  if (faulty.faults == 0) return 0;
   // At most three faults (two writes and a close), so these keys retry every one of them.
   const Run retried = PrintOnce(device_code, commands, profile, failure, close_failure, "xxxxxxxx");
   if (retried.aborted) std::abort();

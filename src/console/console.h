@@ -56,6 +56,10 @@ class Console {
   virtual bool CanDraw() const { return true; }
   // True once no key can come any more (a headless input that ended), when reads only give Esc.
   virtual bool InputEnded() const { return false; }
+  // True once the terminal the keys come from has hung up (closed, as when the connection to it
+  // dropped): nobody is there to answer or to see the screen. Its log lines then go to standard
+  // error, where that is still open.
+  virtual bool HungUp() { return false; }
   // A line for the operator's log, CP850 text without its line end: a console without a screen
   // writes it out; one that draws the screen ignores it.
   virtual void ReportMessage(std::string_view /*text*/) {}

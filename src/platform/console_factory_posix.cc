@@ -29,7 +29,7 @@ std::unique_ptr<SystemConsole> MakeConsole(Clock& clock, const Environment& env)
                                                HeadlessConsole::KeySource::kUserTerminal);
     }
     std::unique_ptr<TerminalConsole> terminal =
-        TerminalConsole::Open(clock, charset, STDIN_FILENO, STDOUT_FILENO);
+        TerminalConsole::Open(clock, charset, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO);
     if (terminal) return terminal;
   }
   return std::make_unique<HeadlessConsole>(clock, std::move(charset), STDIN_FILENO, STDERR_FILENO);

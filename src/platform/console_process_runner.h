@@ -15,11 +15,11 @@ class ConsoleProcessRunner : public ProcessRunner {
   ConsoleProcessRunner(ProcessRunner& runner, SystemConsole& console)
       : runner_(runner), console_(console) {}
 
-  bool RunAndWait(const std::string& program) override {
+  ProcessEnd RunAndWait(const std::string& program) override {
     console_.Suspend();
-    const bool started = runner_.RunAndWait(program);
+    ProcessEnd end = runner_.RunAndWait(program);
     console_.Resume();
-    return started;
+    return end;
   }
 
  private:

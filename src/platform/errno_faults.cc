@@ -8,6 +8,8 @@
 namespace zul {
 
 Fault FaultFromErrno(FaultSource source, int error, bool missing_folder) {
+  // Short of descriptors this program cannot open anything: no condition of the printer.
+  if (error == EMFILE || error == ENFILE) return Fault::kPathAccess;
   switch (source) {
     case FaultSource::kCharacterDevice:
       switch (error) {

@@ -17,6 +17,10 @@ class ByteSource {
  public:
   virtual ~ByteSource() = default;
   virtual size_t Read(char* buffer, size_t size) = 0;
+  // True when the source already holds all its bytes not read yet in memory, for as long as it
+  // lives: `rest` then points at them, and a reader may take them there instead of copying them
+  // (the source does not move on).
+  virtual bool InMemory(std::string_view* /*rest*/) { return false; }
 };
 
 // A text file open for reading line by line (line ends as LineReader has them).
@@ -41,6 +45,12 @@ class BinaryFile {
   [[nodiscard]] virtual Fault WriteAt(int64_t position, std::string_view bytes) = 0;
 };
 
+// Why a file could not be opened for reading.
+struct OpenFailure {
+  bool missing = false;     // there is no such file
+  std::string system_text;  // otherwise the system's words ("Too many open files")
+};
+
 // Files by path. Files that are created or rewritten are never reached through a symbolic link
 // that belongs to another user, nor created through a dangling one. Every path is matched without
 // regard to the letter case of its last component: when the exact name does not exist, an entry of
@@ -52,8 +62,8 @@ class FileSystem {
   // nullptr when the file cannot be opened for reading.
   virtual std::unique_ptr<TextFile> OpenText(const std::string& path) = 0;
   // The file's bytes from its start, for readers that split them themselves; nullptr when the
-  // file cannot be opened for reading.
-  virtual std::unique_ptr<ByteSource> OpenBytes(const std::string& path) = 0;
+  // file cannot be opened for reading, and then `failure` (which may be null) says why.
+  virtual std::unique_ptr<ByteSource> OpenBytes(const std::string& path, OpenFailure* failure) = 0;
   // Opens for reading and writing, creating the file empty when it is missing; nullptr on failure.
   virtual std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) = 0;
   // The same for a file that other programs of the session change too: the file is held under

@@ -124,9 +124,16 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
   return std::make_unique<SourceTextFile>(std::make_unique<DescriptorSource>(fd));
 }
 
-std::unique_ptr<ByteSource> PosixFileSystem::OpenBytes(const std::string& path) {
+std::unique_ptr<ByteSource> PosixFileSystem::OpenBytes(const std::string& path,
+                                                       OpenFailure* failure) {
   int fd = OpenForReading(Resolve(path));
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    if (failure != nullptr) {
+      failure->missing = errno == ENOENT || errno == ENOTDIR;
+      failure->system_text = SystemErrorText(errno);
+    }
+    return nullptr;
+  }
   return std::make_unique<DescriptorSource>(fd);
 }
 

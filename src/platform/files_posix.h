@@ -9,7 +9,7 @@ namespace zul {
 class PosixFileSystem : public FileSystem {
  public:
   std::unique_ptr<TextFile> OpenText(const std::string& path) override;
-  std::unique_ptr<ByteSource> OpenBytes(const std::string& path) override;
+  std::unique_ptr<ByteSource> OpenBytes(const std::string& path, OpenFailure* failure) override;
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) override;
   std::unique_ptr<BinaryFile> OpenLocked(const std::string& path) override;
   void RestoreOnEndingSignal(const std::string& path, std::string_view expected,

@@ -35,6 +35,12 @@ bool HeadlessConsole::KeysAnswerMessages() {
   return !input_.ended() || input_.decoder().HasInput();
 }
 
+bool HeadlessConsole::HungUp() {
+  if (!modes_) return false;
+  if (!input_.ended()) input_.Pump(0);
+  return input_.ended();
+}
+
 bool HeadlessConsole::WaitForInput(int timeout_millis) {
   return input_.WaitForInput(timeout_millis, [] {});
 }

@@ -46,6 +46,8 @@ class HeadlessConsole : public SystemConsole {
     if (modes_) modes_->Retake();
   }
   bool InputEnded() const override { return input_.ended(); }
+  // Only the terminal of KeySource::kUserTerminal can hang up.
+  bool HungUp() override;
 
  private:
   static int UsableInput(int fd);

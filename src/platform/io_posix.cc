@@ -46,7 +46,14 @@ int Deadline::LeftMillis() const {
 Readiness WaitReady(int fd, short events, const Deadline* deadline, Readiness before,
                     const WaitCompanions& companions, int max_millis) {
   constexpr int kWatchMillis = 100;
+  const bool watch_backlog = deadline != nullptr && companions.backlog;
+  size_t backlog = watch_backlog ? companions.backlog() : 0;
   for (int waited = 0;; waited += kWatchMillis) {
+    if (watch_backlog && waited > 0) {
+      const size_t now = companions.backlog();
+      if (now < backlog) deadline->Restart();
+      backlog = now;
+    }
     const int left = deadline ? deadline->LeftMillis() : kWatchMillis;
     if (left == 0) return Readiness::kDeadlinePassed;
     if (max_millis >= 0 && waited >= max_millis) return Readiness::kReady;

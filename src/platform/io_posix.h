@@ -15,20 +15,22 @@ namespace zul {
 // Reads and writes on descriptors, the one place where EINTR is retried and a descriptor that
 // says "try again" is waited for with poll rather than asked again at once.
 
-// A span of time on `clock` that starts again whenever the device makes progress.
+// A span of time on `clock` that starts again whenever the device makes progress. Its span is
+// fixed; when it ends moves with the device, so a wait handed the deadline to watch may restart
+// it.
 class Deadline {
  public:
   Deadline(Clock& clock, int64_t span_millis);
   // Whole seconds, at least one.
   static Deadline Seconds(Clock& clock, int seconds);
-  void Restart() { end_ = clock_.NowMillis() + span_; }
+  void Restart() const { end_ = clock_.NowMillis() + span_; }
   // Milliseconds left, 0 once passed.
   int LeftMillis() const;
 
  private:
   Clock& clock_;
   int64_t span_;
-  int64_t end_ = 0;
+  mutable int64_t end_ = 0;
 };
 
 enum class Readiness { kReady, kTrouble, kDeadlinePassed, kAbandoned };
@@ -40,13 +42,16 @@ struct WaitCompanions {
   // it has ended.
   const int* drain_fd = nullptr;
   std::function<void()> drain;
+  // Bytes written that the device has not taken yet (a socket's unacknowledged bytes): while
+  // they shrink the device makes progress, and the deadline starts again.
+  std::function<size_t()> backlog;
 };
 
-// Waits for `events` on `fd` (none when `fd` < 0) until the deadline, or without end when
-// `deadline` is null. kTrouble: the descriptor reports an error or a hang-up instead, which the
-// next call on it should tell. A descriptor that keeps saying "try again" after that is waited
-// for in short pauses, so that waiting does not spin. `max_millis` >= 0 ends the wait after
-// that long with kReady, for callers that look again themselves.
+// Waits for `events` on `fd` (none when `fd` < 0) until the deadline, which the companions'
+// backlog may restart, or without end when `deadline` is null. kTrouble: the descriptor reports an
+// error or a hang-up instead, which the next call on it should tell. A descriptor that keeps saying
+// "try again" after that is waited for in short pauses, so that waiting does not spin. `max_millis`
+// >= 0 ends the wait after that long with kReady, for callers that look again themselves.
 Readiness WaitReady(int fd, short events, const Deadline* deadline, Readiness before,
                     const WaitCompanions& companions = {}, int max_millis = -1);
 

@@ -16,6 +16,15 @@ constexpr char kEndOfFile = 26;
 
 bool LineReader::Fill() {
   if (ended_) return false;
+  std::string_view in_memory;
+  if (total_read_ == 0 && source_.InMemory(&in_memory)) {
+    // Nothing to copy: the lines are read where the source holds them.
+    ended_ = true;
+    size_ = std::min(in_memory.size(), in_memory.find(kEndOfFile));
+    total_read_ = size_;
+    data_ = in_memory.data();
+    return size_ > 0;
+  }
   // Keep the unread bytes (a line in progress) at the front.
   if (pos_ > 0) {
     std::memmove(storage_.get(), storage_.get() + pos_, size_ - pos_);
@@ -28,9 +37,13 @@ bool LineReader::Fill() {
                                                : kLargestChunk;
   if (capacity_ - size_ < chunk) {
     size_t capacity = std::max(capacity_ * 2, size_ + chunk);
+    // What a block leaves unread in front is a line shorter than kMaxLine (a longer one is cut)
+    // and its CR: with room for that and a block, large blocks never grow the buffer again.
+    if (large_blocks_) capacity = std::max(capacity, kLargeBlock + kMaxLine + 1);
     std::unique_ptr<char[]> grown(new char[capacity]);
     if (size_ > 0) std::memcpy(grown.get(), storage_.get(), size_);
     storage_ = std::move(grown);
+    data_ = storage_.get();
     capacity_ = capacity;
   }
   size_t got = source_.Read(storage_.get() + size_, chunk);

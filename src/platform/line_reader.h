@@ -79,11 +79,13 @@ class LineReader {
   // Drops the rest of a cut line, its line end included; false at the end of the data.
   bool SkipRestOfLine();
 
-  const char* Data() const { return storage_.get(); }
+  const char* Data() const { return data_; }
 
   ByteSource& source_;
   bool large_blocks_;
-  // Read bytes live in [0, size_), unread ones from pos_ on. Never zero-filled: reads overwrite.
+  // Read bytes live in [0, size_) of data_, unread ones from pos_ on: in storage_, never
+  // zero-filled (reads overwrite), or in the source itself when it holds them in memory.
+  const char* data_ = nullptr;
   std::unique_ptr<char[]> storage_;
   size_t capacity_ = 0;
   size_t size_ = 0;

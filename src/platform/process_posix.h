@@ -7,7 +7,7 @@ namespace zul {
 
 class PosixProcessRunner : public ProcessRunner {
  public:
-  bool RunAndWait(const std::string& program) override;
+  ProcessEnd RunAndWait(const std::string& program) override;
 };
 
 }  // namespace zul

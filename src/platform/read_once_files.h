@@ -21,8 +21,8 @@ class ReadOnceFiles final : public FileSystem {
   explicit ReadOnceFiles(FileSystem& files) : files_(files) {}
 
   std::unique_ptr<TextFile> OpenText(const std::string& path) override;
-  std::unique_ptr<ByteSource> OpenBytes(const std::string& path) override {
-    return files_.OpenBytes(path);
+  std::unique_ptr<ByteSource> OpenBytes(const std::string& path, OpenFailure* failure) override {
+    return files_.OpenBytes(path, failure);
   }
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) override {
     return files_.OpenBinary(path);

@@ -2,22 +2,27 @@
 
 #include <algorithm>
 
+#include "platform/io_posix.h"
+
 namespace zul {
 
 std::unique_ptr<TerminalConsole> TerminalConsole::Open(Clock& clock, TerminalCharset charset,
-                                                       int input_fd, int output_fd) {
+                                                       int input_fd, int output_fd,
+                                                       int message_fd) {
   std::unique_ptr<TerminalConsole> console(
-      new TerminalConsole(clock, std::move(charset), input_fd, output_fd));
+      new TerminalConsole(clock, std::move(charset), input_fd, output_fd, message_fd));
   if (!console->modes_.taken()) return nullptr;
   console->Start();
   return console;
 }
 
-TerminalConsole::TerminalConsole(Clock& clock, TerminalCharset charset, int input_fd, int output_fd)
+TerminalConsole::TerminalConsole(Clock& clock, TerminalCharset charset, int input_fd, int output_fd,
+                                 int message_fd)
     : clock_(clock),
       charset_(std::move(charset)),
       modes_(input_fd, output_fd),
-      input_(clock, charset_, input_fd) {
+      input_(clock, charset_, input_fd),
+      message_fd_(message_fd) {
   input_.SetWakeFd(modes_.WakeFd());
 }
 
@@ -131,7 +136,18 @@ void TerminalConsole::Draw() {
   const ViewOffsets offsets = PlaceView(areas, size_);
   next.row_offset = offsets.rows;
   next.column_offset = offsets.columns;
-  Write(RenderFrame(shown_known_ ? &shown_ : nullptr, next, size_, charset_.glyphs));
+  switch (modes_.WriteDrawn(
+      RenderFrame(shown_known_ ? &shown_ : nullptr, next, size_, charset_.glyphs))) {
+    case TerminalModes::Drawn::kWritten:
+      break;
+    case TerminalModes::Drawn::kNotDrawable:
+      // Stopped and sent to the background since the look above.
+      shown_known_ = false;
+      return;
+    case TerminalModes::Drawn::kGone:
+      gone_ = true;
+      return;
+  }
   shown_ = next;
   shown_known_ = true;
   dirty_ = false;
@@ -176,7 +192,7 @@ void TerminalConsole::SetMouseReporting(bool on) {
 }
 
 void TerminalConsole::Alert() {
-  if (modes_.Drawable()) Write("\a");
+  if (!gone_ && modes_.WriteDrawn("\a") == TerminalModes::Drawn::kGone) gone_ = true;
 }
 
 void TerminalConsole::WindowShown(int top, int left, int bottom, int right) {
@@ -220,6 +236,20 @@ void TerminalConsole::Resume() {
   modes_.Retake();
   suspended_ = false;
   shown_known_ = false;
+}
+
+bool TerminalConsole::HungUp() {
+  // The input of a terminal ends only when the terminal hangs up; look whether it has.
+  if (!input_.ended()) input_.Pump(0);
+  return input_.ended() || gone_;
+}
+
+void TerminalConsole::ReportMessage(std::string_view text) {
+  if (message_fd_ < 0 || !HungUp()) return;
+  const std::string line = ShowCp850(charset_, text) + "\n";
+  size_t taken = 0;
+  // Standard error may have been the terminal that is gone: then nobody can be told.
+  (void)WriteFully(message_fd_, line, &taken);
 }
 
 void TerminalConsole::Write(std::string_view bytes) {

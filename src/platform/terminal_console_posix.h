@@ -33,9 +33,10 @@ class TerminalConsole : public SystemConsole {
   static constexpr int64_t kRepliesGiveUpMillis = 5000;
 
   // Takes the terminal that `input_fd` reads and `output_fd` writes; null when `input_fd` is
-  // not a terminal. `clock` must outlive the console.
+  // not a terminal. Once the terminal has hung up, log lines go to `message_fd` (none when < 0).
+  // `clock` must outlive the console.
   static std::unique_ptr<TerminalConsole> Open(Clock& clock, TerminalCharset charset, int input_fd,
-                                               int output_fd);
+                                               int output_fd, int message_fd = -1);
   ~TerminalConsole() override;
 
   std::string ReadKey() override;
@@ -48,6 +49,10 @@ class TerminalConsole : public SystemConsole {
   int MouseColumn() const override { return input_.mouse_column(); }
   void Alert() override;
   void Refresh() override;
+  bool HungUp() override;
+  // Nobody sees the screen's log lines, but once the terminal has hung up they go to the
+  // message descriptor.
+  void ReportMessage(std::string_view text) override;
 
   void Suspend() override;
   void Resume() override;
@@ -60,7 +65,8 @@ class TerminalConsole : public SystemConsole {
   bool keyboard_protocol() const { return keyboard_protocol_; }
 
  private:
-  TerminalConsole(Clock& clock, TerminalCharset charset, int input_fd, int output_fd);
+  TerminalConsole(Clock& clock, TerminalCharset charset, int input_fd, int output_fd,
+                  int message_fd);
   void Start();
   // Acts on the start-up replies that came in since the last call.
   void TakeReplies();
@@ -93,6 +99,7 @@ class TerminalConsole : public SystemConsole {
   int64_t queries_millis_ = 0;  // when the start-up queries went out
   TerminalSize size_;
   bool gone_ = false;  // writes fail: the terminal has gone
+  int message_fd_;
   bool suspended_ = false;
   bool mouse_reporting_ = false;
   bool keyboard_protocol_ = false;

@@ -260,6 +260,18 @@ bool TerminalModes::Write(std::string_view bytes) {
   return WriteFully(output_fd_, bytes, &taken).kind == IoOutcome::kDone;
 }
 
+TerminalModes::Drawn TerminalModes::WriteDrawn(std::string_view bytes) {
+  sigset_t job_signals;
+  sigemptyset(&job_signals);
+  for (int signal_number : kJobSignals) sigaddset(&job_signals, signal_number);
+  sigset_t before;
+  pthread_sigmask(SIG_BLOCK, &job_signals, &before);
+  Drawn drawn = Drawn::kNotDrawable;
+  if (Drawable()) drawn = Write(bytes) ? Drawn::kWritten : Drawn::kGone;
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return drawn;
+}
+
 bool TerminalModes::Drawable() const {
   return taken_ && shared.active && tcgetpgrp(shared.input_fd) == getpgrp();
 }

@@ -47,6 +47,11 @@ class TerminalModes {
   bool Drawable() const;
   // Writes all of `bytes`; false when the terminal is gone.
   [[nodiscard]] bool Write(std::string_view bytes);
+  // Writes all of `bytes` if the program may draw now (Drawable). A stop signal that comes
+  // meanwhile waits until the last byte is written: what goes out after the terminal was given
+  // back would land on a terminal that belongs to someone else.
+  enum class Drawn { kWritten, kNotDrawable, kGone };
+  [[nodiscard]] Drawn WriteDrawn(std::string_view bytes);
   // The query for the start-up replies (keyboard protocol flags, cursor position, device
   // attributes, the last answered by every terminal).
   static std::string_view Queries();

@@ -1,12 +1,11 @@
 #include "printer/command_port_posix.h"
 
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -14,11 +13,9 @@
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
 #include "platform/io_posix.h"
-#include "platform/spawn_attributes_posix.h"
+#include "platform/job_process_posix.h"
 #include "printer/job_port_posix.h"
 #include "printer/target_probe_posix.h"
-
-extern char** environ;
 
 namespace zul {
 namespace {
@@ -88,16 +85,12 @@ class CommandPort final : public JobPort {
     Descriptor nowhere(OpenRetrying("/dev/null", O_WRONLY));
 
     // The command's output and errors must not reach the terminal: errors come to us, output
-    // ("request id is ...") goes nowhere.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, read_end.get(), STDIN_FILENO);
-    if (nowhere.valid()) posix_spawn_file_actions_adddup2(&actions, nowhere.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errors_write.get(), STDERR_FILENO);
-    SpawnAttributes attributes;
+    // ("request id is ...") goes nowhere. It runs as a job of its own: the terminal's hang-up
+    // does not cut the listing, and a run cut short ends the command with a signal, never a
+    // plain end of its input (which `lp` would queue as a whole listing).
     pid_t pid;
-    int error = posix_spawnp(&pid, argv[0], &actions, attributes.get(), argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int error =
+        StartJobProcess(argv.data(), read_end.get(), nowhere.get(), errors_write.get(), &pid);
     if (error != 0) {
       input_fd_.Reset();
       CloseErrors();
@@ -113,6 +106,8 @@ class CommandPort final : public JobPort {
 
  protected:
   bool IsOpen() const override { return child_ > 0; }
+  // What the command has not read of its input.
+  size_t Unsent() const override { return static_cast<size_t>(std::max(Queued(), 0)); }
 
   Fault Send(std::string_view bytes, size_t* taken) override {
     const IoOutcome outcome = SendWaiting(input_fd_.get(), bytes, taken, false);
@@ -155,8 +150,9 @@ class CommandPort final : public JobPort {
   }
 
   void Drop() override {
+    KeepBacklog();
     if (child_ > 0) {
-      ::kill(child_, SIGKILL);
+      EndJobProcess(child_);
       int status;
       Reap(&status, true);
     }
@@ -193,6 +189,7 @@ class CommandPort final : public JobPort {
     } while (done < 0 && errno == EINTR);
     if (done == 0) return false;
     if (done < 0) *status = 0;
+    ForgetJobProcess(child_);
     child_ = 0;
     return true;
   }

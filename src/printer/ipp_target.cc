@@ -5,7 +5,7 @@
 #include <string>
 
 #include "printer/ipp_address.h"
-#include "printer/ipp_client_cups.h"
+#include "printer/ipp_client_module.h"
 #include "printer/ipp_faults.h"
 #include "printer/ipp_job.h"
 #include "printer/ipp_port.h"
@@ -19,7 +19,8 @@ constexpr std::string_view kIpps = "ipps://";
 // A check asks the printer at once: it waits no longer than this for an answer.
 constexpr int kLongestProbeSeconds = 5;
 
-// A port on an address that cannot be read: every write tells what is wrong with it.
+// A port on an address that cannot be read, or without the IPP client (its module missing): every
+// write tells what is wrong.
 class UnreadablePort final : public PrinterPort {
  public:
   explicit UnreadablePort(std::string_view problem) : problem_(problem) {}
@@ -44,8 +45,10 @@ std::unique_ptr<PrinterPort> Open(const PrinterTarget& target, const PortContext
   if (parsed.problem != IppAddressProblem::kNone) {
     return std::make_unique<UnreadablePort>(IppAddressProblemText(parsed.problem));
   }
-  auto client =
-      std::make_unique<CupsIppClient>(parsed.address, context.clock, target.timeout_seconds);
+  std::string error;
+  std::unique_ptr<IppClient> client =
+      MakeIppClient(parsed.address, context.clock, target.timeout_seconds, &error);
+  if (!client) return std::make_unique<UnreadablePort>(error);
   client->SetWaitWatch(context.watch);
   return std::make_unique<IppPort>(std::move(client), context.clock, context.progress);
 }
@@ -66,9 +69,11 @@ TargetReach Probe(const PrinterTarget& target, Clock& clock) {
   if (parsed.problem != IppAddressProblem::kNone) {
     return {false, Fault::kDeviceUnavailable, std::string(IppAddressProblemText(parsed.problem))};
   }
-  CupsIppClient client(parsed.address, clock,
-                       std::clamp(target.timeout_seconds, 1, kLongestProbeSeconds));
-  IppJob job(client, clock);
+  std::string error;
+  std::unique_ptr<IppClient> client = MakeIppClient(
+      parsed.address, clock, std::clamp(target.timeout_seconds, 1, kLongestProbeSeconds), &error);
+  if (!client) return {false, Fault::kDeviceUnavailable, error};
+  IppJob job(*client, clock);
   IppPrinterStatus printer;
   const IppFault fault = job.Probe(&printer);
   if (!fault.ok()) {

@@ -1,12 +1,17 @@
 #include "printer/job_port_posix.h"
 
+#include <cerrno>
+
 #include "platform/fault.h"
+#include "platform/lock_file_posix.h"
 
 namespace zul {
 
 JobPort::JobPort(Clock& clock, int timeout_seconds, WaitWatch* watch)
     : clock_(clock), timeout_seconds_(timeout_seconds) {
   companions_.watch = watch;
+  // Espera counts from the printer's last progress, not from the last write the system took.
+  companions_.backlog = [this] { return Backlog().value_or(0); };
 }
 
 Fault JobPort::Write(std::string_view bytes, size_t* taken) {
@@ -14,17 +19,23 @@ Fault JobPort::Write(std::string_view bytes, size_t* taken) {
   cause_.clear();
   if (done_) return Fault::kNotOpen;
   if (!IsOpen()) {
-    Fault fault = Connect();
+    Fault fault = OpenJob();
     if (fault != Fault::kNone) return fault;
   }
   return Send(bytes, taken);
 }
 
 Fault JobPort::Close() {
-  // Without an open job nothing was sent that could be lost.
-  if (done_ || !IsOpen()) return Fault::kNone;
+  if (done_) return Fault::kNone;
   cause_.clear();
+  // Nothing was written: the device is opened all the same, as for any listing.
+  if (!IsOpen()) {
+    Fault fault = OpenJob();
+    if (fault != Fault::kNone) return fault;
+  }
   Fault fault = Finish();
+  // The device is closed whatever the outcome: the printer is free for the next listing.
+  ReleaseLock();
   if (fault == Fault::kNone) done_ = true;
   return fault;
 }
@@ -32,9 +43,54 @@ Fault JobPort::Close() {
 void JobPort::Abort() {
   done_ = true;
   if (IsOpen()) Drop();
+  ReleaseLock();
+}
+
+Fault JobPort::OpenJob() {
+  last_backlog_ = 0;
+  Fault fault = Connect();
+  if (fault != Fault::kNone) ReleaseLock();
+  return fault;
+}
+
+std::optional<size_t> JobPort::Backlog() const {
+  KeepBacklog();
+  return last_backlog_;
 }
 
 void JobPort::NoteError(int error) { cause_ = SystemErrorText(error); }
+
+int JobPort::WaitForTurn(const std::function<int()>& take) {
+  constexpr int kTurnMillis = 100;
+  bool told = false;
+  for (;;) {
+    const int error = take();
+    if (error != EWOULDBLOCK && error != EBUSY) return error;
+    if (!told && companions_.watch != nullptr) companions_.watch->Waiting();
+    told = true;
+    if (WaitReady(-1, 0, nullptr, Readiness::kReady, companions_, kTurnMillis) ==
+        Readiness::kAbandoned) {
+      return ECANCELED;
+    }
+  }
+}
+
+Fault JobPort::TakeLockFile(const std::string& name, FaultSource source) {
+  const std::string path = SharedLockFolder() + "/zulprint-" + name + ".lock";
+  lock_.Reset(OpenLockFile(path));
+  if (!lock_.valid()) {
+    const int error = errno;
+    NoteCause("lock file " + path + ": " + SystemErrorText(error));
+    return FaultFromErrno(source, error);
+  }
+  const int error = WaitForTurn([this] { return TryExclusiveLock(lock_.get()); });
+  if (error == ECANCELED) {
+    lock_.Reset();
+    return Fault::kAbandoned;
+  }
+  // A file system that keeps no locks: the printer is used without one.
+  return Fault::kNone;
+}
 
 IoOutcome JobPort::SendWaiting(int fd, std::string_view bytes, size_t* taken, bool socket) {
   Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);

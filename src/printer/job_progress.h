@@ -3,15 +3,21 @@
 
 #include <cstdint>
 
+#include "printer/page_state.h"
+
 namespace zul {
 
-// Hears how a printer's job goes, for the user, from a printer that tells: the job's number in
-// its queue, and the pages it reports printed.
+// Hears how a printer's job goes, for the user: from a printer that tells, the job's number in
+// its queue and the pages it reports printed; from the printer stream, where in the listing the
+// printer has got to, for a printer whose port can tell what it took.
 class JobProgress {
  public:
   virtual ~JobProgress() = default;
   virtual void Queued(int /*job_id*/) {}
   virtual void Printed(int64_t /*pages*/) {}
+  // The printer has taken the listing up to the line that began with these counters (the
+  // counters after the last line once it has taken everything sent); told when it changes.
+  virtual void Reached(const PageState& /*position*/) {}
 };
 
 }  // namespace zul

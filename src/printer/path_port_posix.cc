@@ -3,15 +3,19 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <span>
+#include <string>
 
 #include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
 #include "platform/io_posix.h"
+#include "platform/lock_file_posix.h"
 #include "platform/safe_open_posix.h"
 #include "printer/job_port_posix.h"
 #include "printer/target_probe_posix.h"
@@ -28,10 +32,34 @@ bool FolderOfPathExists(const std::string& path) {
   return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The file of the session that `fd` is, whatever path led to it; null when it is none of them.
+const std::string* SessionFileOf(int fd, std::span<const std::string> session_files) {
+  struct stat opened;
+  if (session_files.empty() || ::fstat(fd, &opened) != 0) return nullptr;
+  for (const std::string& path : session_files) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && st.st_dev == opened.st_dev &&
+        st.st_ino == opened.st_ino) {
+      return &path;
+    }
+  }
+  return nullptr;
+}
+
+// The system's memory devices (/dev/null, /dev/full, ...) stand for no printer and every program
+// writes them at once: they take no turns.
+bool SharedByAll(int fd) {
+  constexpr unsigned kMemoryDevices = 1;
+  struct stat st;
+  return ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) && ::major(st.st_rdev) == kMemoryDevices;
+}
+
 class PathPort final : public JobPort {
  public:
   PathPort(const PrinterTarget& target, const PortContext& context)
-      : JobPort(context.clock, target.timeout_seconds, context.watch), path_(target.address) {}
+      : JobPort(context.clock, target.timeout_seconds, context.watch),
+        path_(target.address),
+        session_files_(context.session_files) {}
 
   Fault Connect() override {
     if (HoldsNul(path_)) return Fault::kPathAccess;
@@ -41,21 +69,55 @@ class PathPort final : public JobPort {
     // FIFO) is opened without blocking, so that it answers to the deadline like a printer.
     const bool exists = ::stat(path_.c_str(), &st) == 0;
     device_ = exists ? !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode) : path_.starts_with("/dev/");
-    int fd = device_ ? OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY)
-                     : OpenForWritingSafely(path_, O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd < 0) {
-      int error = errno;
-      NoteError(error);
-      if (device_) return FaultFromErrno(FaultSource::kCharacterDevice, error);
-      return FaultFromErrno(FaultSource::kFile, error,
-                            error == ENOENT && !FolderOfPathExists(path_));
+    // A FIFO's reader would never see the end of a listing while a waiting run held the FIFO
+    // open: its turns are kept by a lock file of its own, taken before it is opened.
+    const bool fifo = exists && S_ISFIFO(st.st_mode);
+    if (fifo) {
+      const Fault fault = TakeLockFile(
+          "fifo-" + std::to_string(st.st_dev) + "-" + std::to_string(st.st_ino), Source());
+      if (fault != Fault::kNone) return fault;
     }
+    // A device whose driver refuses a second open is busy with another listing.
+    int fd = -1;
+    int error = WaitForTurn([&] {
+      fd = device_ ? OpenRetrying(path_, O_WRONLY | O_NONBLOCK | O_NOCTTY)
+                   : OpenForWritingSafely(path_, O_WRONLY | O_CREAT);
+      return fd < 0 ? errno : 0;
+    });
+    if (error == ECANCELED) return Fault::kAbandoned;
+    if (error != 0) return OpenFault(error);
     fd_.Reset(fd);
+    if (const std::string* own = SessionFileOf(fd, session_files_)) {
+      fd_.Reset();
+      NoteCause("the session's own file " + *own);
+      return Fault::kPermissionDenied;
+    }
+    // A device or file is locked itself, before a file is emptied: a run that waits must not
+    // empty the listing being written. A file system that keeps no locks prints without one.
+    if (!fifo && !SharedByAll(fd) &&
+        WaitForTurn([&] { return TryExclusiveLock(fd); }) == ECANCELED) {
+      fd_.Reset();
+      return Fault::kAbandoned;
+    }
+    if (!device_ && ::ftruncate(fd, 0) != 0) {
+      error = errno;
+      fd_.Reset();
+      return OpenFault(error);
+    }
+    terminal_ = device_ && ::isatty(fd);
     return Fault::kNone;
   }
 
  protected:
   bool IsOpen() const override { return fd_.valid(); }
+  // A terminal line (a serial printer) holds output in the kernel until it has gone out; other
+  // devices and files have taken what a write took.
+  size_t Unsent() const override {
+    int queued = 0;
+    return terminal_ && ::ioctl(fd_.get(), TIOCOUTQ, &queued) == 0 && queued > 0
+               ? static_cast<size_t>(queued)
+               : 0;
+  }
 
   Fault Send(std::string_view bytes, size_t* taken) override {
     const IoOutcome outcome = SendWaiting(fd_.get(), bytes, taken, false);
@@ -82,12 +144,19 @@ class PathPort final : public JobPort {
   }
 
   void Drop() override {
+    KeepBacklog();
     // Output still queued on a terminal line would hold up the close.
     if (::isatty(fd_.get())) ::tcflush(fd_.get(), TCOFLUSH);
     fd_.Reset();
   }
 
  private:
+  Fault OpenFault(int error) {
+    NoteError(error);
+    if (device_) return FaultFromErrno(FaultSource::kCharacterDevice, error);
+    return FaultFromErrno(FaultSource::kFile, error, error == ENOENT && !FolderOfPathExists(path_));
+  }
+
   FaultSource Source() const {
     return device_ ? FaultSource::kCharacterDevice : FaultSource::kFile;
   }
@@ -113,7 +182,9 @@ class PathPort final : public JobPort {
   }
 
   std::string path_;
+  std::span<const std::string> session_files_;
   bool device_ = false;
+  bool terminal_ = false;
   Descriptor fd_;
 };
 

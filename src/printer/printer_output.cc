@@ -23,14 +23,15 @@ int16_t AddColumns(int16_t a, int64_t b) {
 }  // namespace
 
 PrinterOutput::PrinterOutput(const PrinterContext& context, FaultHandler& faults)
-    : context_(context), stream_(context.clock, faults) {}
+    : context_(context), stream_(context.clock, faults, context.watch, context.progress) {}
 
 void PrinterOutput::OpenOutputDevice(const OutputDevice& device) {
   device_ = device;
   wanted_key_ = PrinterKey(device_.code);
   page_.page = 0;
-  const PortContext ports{context_.clock, context_.devices, context_.files,   context_.terminal_dir,
-                          device_.code,   context_.watch,   context_.progress};
+  const PortContext ports{context_.clock,        context_.devices,      context_.files,
+                          context_.terminal_dir, device_.code,          stream_.port_watch(),
+                          context_.progress,     context_.session_files};
   stream_.Attach(context_.devices.Open(device_.target, ports));
 }
 
@@ -171,6 +172,6 @@ void PrinterOutput::FinishOutput() {
   stream_.Close(page_);
 }
 
-void PrinterOutput::SendWaitingOutput() { stream_.Flush(); }
+void PrinterOutput::SendWaitingOutput() { stream_.Flush(page_); }
 
 }  // namespace zul

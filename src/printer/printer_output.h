@@ -2,6 +2,7 @@
 #define ZUL_PRINTER_PRINTER_OUTPUT_H_
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,7 @@ struct PrinterContext {
   TargetKinds kinds;                // the kinds of printer target, for the device section
   WaitWatch* watch = nullptr;       // ends a wait for the printer when the user abandons
   JobProgress* progress = nullptr;  // hears how the printer's job goes, where it tells
+  std::span<const std::string> session_files = {};  // no printer may write these
 };
 
 // The printer side of one print run: the printed line being assembled, the printer modes, the
@@ -73,6 +75,8 @@ class PrinterOutput {
   void SendWaitingOutput();
 
   const PageState& page_state() const { return page_; }
+  // Where the printer has got to, as far as its port tells (see PrinterStream).
+  PageState PrinterAt() const { return stream_.PrinterPosition(); }
   // The printer's code, name ("lpt1:") and where it leads, once the device is open.
   const OutputDevice& device() const { return device_; }
   // Pages begun and line ends sent with printed lines; after an abandon they may count lines
@@ -105,7 +109,7 @@ class PrinterOutput {
   [[gnu::noinline]] size_t PlaceFill(std::string_view text);
   void NameJobAfter(std::string_view text);
   void SendLine(int16_t count);
-  void Settle() { stream_.FlushIfDue(); }
+  void Settle() { stream_.FlushIfDue(page_); }
 
   PrinterContext context_;
   PrinterStream stream_;

@@ -2,6 +2,7 @@
 #define ZUL_PRINTER_PRINTER_PORT_H_
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,11 @@ class PrinterPort {
   virtual std::string FaultDetail() const { return {}; }
   // The system's error text behind the last fault, or empty when it had none.
   virtual std::string FaultCause() const { return {}; }
+  // Of the bytes the current job was written, how many the printer itself has not taken yet,
+  // where the port can tell: a network printer's unacknowledged bytes, what a print command has
+  // not read, a terminal line's output queue, 0 for a device or file that takes what it is
+  // written. After a job ended, what was last known. Nothing when the port cannot tell.
+  virtual std::optional<size_t> Backlog() const { return std::nullopt; }
   // The listing's name as people see it in a print queue (code page 850), given before the first
   // Write. Ports without a queue have no use for it.
   virtual void NameJob(std::string_view /*name*/) {}

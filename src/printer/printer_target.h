@@ -2,6 +2,7 @@
 #define ZUL_PRINTER_PRINTER_TARGET_H_
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ struct PortContext {
   char device_code = '1';
   WaitWatch* watch = nullptr;       // asked while a port waits for its printer; may be null
   JobProgress* progress = nullptr;  // hears how a printer's job goes; may be null
+  // Files of the session (the command file, the profiles) that no printer may write, whatever
+  // path names them.
+  std::span<const std::string> session_files = {};
 };
 
 // A value of the device section as a kind reads it.

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -27,11 +28,12 @@ struct HostAndPort {
   std::string port;
 };
 
-// "host:port", "[v6 host]:port" or a host alone, trailing slashes dropped.
+// "host:port", "[v6 host]:port" or a host alone (port 9100), trailing slashes dropped. A colon
+// with nothing after it leaves the port empty.
 HostAndPort SplitHostAndPort(std::string_view address) {
   while (!address.empty() && address.back() == '/') address.remove_suffix(1);
   std::string_view host = address;
-  std::string_view port;
+  std::string_view port = kDefaultPrinterPort;
   if (!address.empty() && address.front() == '[') {
     size_t close = address.find(']');
     if (close != std::string_view::npos) {
@@ -43,7 +45,20 @@ HostAndPort SplitHostAndPort(std::string_view address) {
     host = address.substr(0, colon);
     port = address.substr(colon + 1);
   }
-  return {std::string(host), port.empty() ? kDefaultPrinterPort : std::string(port)};
+  return {std::string(host), std::string(port)};
+}
+
+// Whether `text` is a TCP port: digits only, 1 to 65535. The system would take a name of a
+// service, or cut a larger number to 16 bits and connect to another port.
+bool IsPortNumber(std::string_view text) {
+  if (text.empty()) return false;
+  long number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + (c - '0');
+    if (number > 65535) return false;
+  }
+  return number > 0;
 }
 
 class SocketPort final : public JobPort {
@@ -56,12 +71,14 @@ class SocketPort final : public JobPort {
   Fault Connect() override {
     const std::string& host = address_.host;
     const std::string& port = address_.port;
-    if (HoldsNul(host) || HoldsNul(port)) {
+    if (!IsPortNumber(port)) NoteCause(::gai_strerror(EAI_SERVICE));
+    if (HoldsNul(host) || !IsPortNumber(port)) {
       return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
     }
     addrinfo hints = {};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     int lookup = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
     if (lookup == EAI_SYSTEM) {
@@ -71,6 +88,22 @@ class SocketPort final : public JobPort {
     if (lookup != 0) {
       NoteCause(::gai_strerror(lookup));
       return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
+    }
+
+    // One listing at a time per printer, whatever name leads to it: turns are kept per address.
+    char numeric_host[NI_MAXHOST];
+    char numeric_port[NI_MAXSERV];
+    if (::getnameinfo(found->ai_addr, found->ai_addrlen, numeric_host, sizeof numeric_host,
+                      numeric_port, sizeof numeric_port, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+      ::snprintf(numeric_host, sizeof numeric_host, "%s", host.c_str());
+      ::snprintf(numeric_port, sizeof numeric_port, "%s", port.c_str());
+    }
+    const Fault turn =
+        TakeLockFile("socket-" + std::string(numeric_host) + "-" + std::string(numeric_port),
+                     FaultSource::kSocket);
+    if (turn != Fault::kNone) {
+      ::freeaddrinfo(found);
+      return turn;
     }
 
     Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
@@ -88,6 +121,12 @@ class SocketPort final : public JobPort {
 
  protected:
   bool IsOpen() const override { return fd_.valid(); }
+  // What the printer has not acknowledged.
+  size_t Unsent() const override {
+    int unsent = 0;
+    return ::ioctl(fd_.get(), SIOCOUTQ, &unsent) == 0 && unsent > 0 ? static_cast<size_t>(unsent)
+                                                                    : 0;
+  }
 
   Fault Send(std::string_view bytes, size_t* taken) override {
     const IoOutcome outcome = SendWaiting(fd_.get(), bytes, taken, true);
@@ -129,16 +168,22 @@ class SocketPort final : public JobPort {
     int error = 0;
     socklen_t size = sizeof error;
     if (::getsockopt(fd_.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0) error = 0;
+    if (error != 0) {
+      Drop();
+      NoteError(error);
+      return FaultFromErrno(FaultSource::kSocket, error);
+    }
+    // Delivery is confirmed: the only close that is a clean one.
+    linger clean = {0, 0};
+    ::setsockopt(fd_.get(), SOL_SOCKET, SO_LINGER, &clean, sizeof clean);
     fd_.Reset();
-    if (error == 0) return Fault::kNone;
-    NoteError(error);
-    return FaultFromErrno(FaultSource::kSocket, error);
+    return Fault::kNone;
   }
 
-  // A reset, not a close: the printer must not take the job for whole.
+  // The socket resets the connection when it is closed (see ConnectTo): the printer must not
+  // take a job cut short for whole.
   void Drop() override {
-    linger reset = {1, 0};
-    ::setsockopt(fd_.get(), SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    KeepBacklog();
     fd_.Reset();
   }
 
@@ -150,6 +195,10 @@ class SocketPort final : public JobPort {
                       address.ai_protocol);
     if (fd < 0) return errno;
     fd_.Reset(fd);
+    // Until delivery is confirmed, closing resets the connection, also when this program dies
+    // without a word (kill -9): a listing cut short never looks whole to the printer.
+    linger reset = {1, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     int error = 0;
     if (::connect(fd_.get(), address.ai_addr, address.ai_addrlen) != 0) {
       error = errno;
@@ -183,6 +232,10 @@ std::string SocketAddress(const TargetValue& value) {
 
 TargetReach ProbeSocketTarget(const PrinterTarget& target, Clock& clock) {
   const HostAndPort split = SplitHostAndPort(target.address);
+  if (!IsPortNumber(split.port)) {
+    return {false, FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost),
+            "the port \"" + split.port + "\" is not a number from 1 to 65535"};
+  }
   return ProbeSocket(clock, split.host, split.port, target.timeout_seconds);
 }
 

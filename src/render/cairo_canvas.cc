@@ -84,7 +84,7 @@ class CairoCanvas final : public PageCanvas {
       cairo_show_page(cr_);
     } else {
       cairo_surface_flush(surface_);
-      if (!AppendInkAsGreyPng(cairo_image_surface_get_data(surface_),
+      if (!png_writer_.Append(cairo_image_surface_get_data(surface_),
                               cairo_image_surface_get_width(surface_),
                               cairo_image_surface_get_height(surface_),
                               cairo_image_surface_get_stride(surface_), &output_)) {
@@ -183,6 +183,7 @@ class CairoCanvas final : public PageCanvas {
   // PNG pages: the glyph images of each face and size, and whether the page is still without
   // ink.
   std::map<std::pair<const FontFace*, double>, std::unique_ptr<GlyphStamps>> stamps_;
+  GreyPngWriter png_writer_;
   bool ink_blank_ = true;
   bool drawing_failed_ = false;
 };

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -87,14 +89,19 @@ void CloseChunk(std::string& out, size_t start) {
 // blocks ending on a byte boundary: the last rows of the image close the stream, the others end
 // with an empty stored block, so that the next stripe's blocks follow byte for byte. The first
 // rows begin with the zlib header; the zlib stream's checksum follows in a chunk of its own.
-struct Stripe {
+}  // namespace
+
+struct GreyPngWriter::Stripe {
   int first = 0;
   int last = 0;
   std::string bytes;
   AdlerSums sums;
 };
 
-void CompressStripe(const unsigned char* ink, int width, int stride, bool final, Stripe& stripe) {
+namespace {
+
+void CompressStripe(const unsigned char* ink, int width, int stride, bool final,
+                    GreyPngWriter::Stripe& stripe) {
   const size_t row_bytes = static_cast<size_t>(width) + 1;
   std::string& chunk = stripe.bytes;
   OpenChunk(chunk, "IDAT");
@@ -135,8 +142,50 @@ constexpr unsigned kMostStripes = 4;
 
 }  // namespace
 
-bool AppendInkAsGreyPng(const unsigned char* ink, int width, int height, int stride,
-                        std::string* out) {
+GreyPngWriter::GreyPngWriter() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  const unsigned helpers = processors > 1 ? std::min(processors - 1, kMostStripes - 1) : 0;
+  for (unsigned i = 0; i < helpers; ++i) helpers_.emplace_back([this] { Help(); });
+}
+
+GreyPngWriter::~GreyPngWriter() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
+}
+
+void GreyPngWriter::Help() {
+  uint64_t seen = 0;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+      if (stopping_) return;
+      seen = generation_;
+    }
+    Work();
+  }
+}
+
+void GreyPngWriter::Work() {
+  for (;;) {
+    size_t index;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (next_ >= stripes_.size()) return;
+      index = next_++;
+    }
+    CompressStripe(ink_, width_, stride_, index + 1 == stripes_.size(), stripes_[index]);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (++finished_ == stripes_.size()) done_.notify_all();
+  }
+}
+
+bool GreyPngWriter::Append(const unsigned char* ink, int width, int height, int stride,
+                           std::string* out) {
   if (width <= 0 || height <= 0) return false;
   std::string& png = *out;
   png.append("\x89PNG\r\n\x1a\n", 8);
@@ -146,24 +195,37 @@ bool AppendInkAsGreyPng(const unsigned char* ink, int width, int height, int str
   png.append("\x08\x00\x00\x00\x00", 5);  // 8 bits, grey, deflate, filters, no interlace
   CloseChunk(png, header);
 
-  // Stripes of rows are compressed at once on several processors; the zlib stream is their
-  // blocks one after the other.
-  unsigned stripes = std::clamp(static_cast<unsigned>(height / kRowsPerStripe), 1u,
-                                std::clamp(std::thread::hardware_concurrency(), 1u, kMostStripes));
-  std::vector<Stripe> parts(stripes);
-  for (unsigned i = 0; i < stripes; ++i) {
-    parts[i].first = static_cast<int>(static_cast<long>(height) * i / stripes);
-    parts[i].last = static_cast<int>(static_cast<long>(height) * (i + 1) / stripes);
+  // Stripes of rows are compressed on several processors; the zlib stream is their blocks one
+  // after the other. Whoever is free takes the next stripe, this thread too, so that helpers
+  // the machine is slow to run only leave it more to do.
+  const unsigned count = std::clamp(static_cast<unsigned>(height / kRowsPerStripe), 1u,
+                                    static_cast<unsigned>(helpers_.size()) + 1);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stripes_.resize(count);
+    for (unsigned i = 0; i < count; ++i) {
+      Stripe& stripe = stripes_[i];
+      stripe.first = static_cast<int>(static_cast<long>(height) * i / count);
+      stripe.last = static_cast<int>(static_cast<long>(height) * (i + 1) / count);
+      stripe.bytes.clear();
+      stripe.sums = AdlerSums{};
+    }
+    ink_ = ink;
+    width_ = width;
+    stride_ = stride;
+    next_ = 0;
+    finished_ = 0;
+    ++generation_;
   }
-  std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < stripes; ++i) {
-    helpers.emplace_back(CompressStripe, ink, width, stride, i + 1 == stripes, std::ref(parts[i]));
+  if (count > 1) wake_.notify_all();
+  Work();
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return finished_ == stripes_.size(); });
   }
-  CompressStripe(ink, width, stride, stripes == 1, parts[0]);
-  for (std::thread& helper : helpers) helper.join();
 
   AdlerSums sums{1, 0, 0};  // Adler-32 starts at 1
-  for (const Stripe& part : parts) {
+  for (const Stripe& part : stripes_) {
     png.append(part.bytes);
     sums.Then(part.sums);
   }
@@ -172,6 +234,12 @@ bool AppendInkAsGreyPng(const unsigned char* ink, int width, int height, int str
   CloseChunk(png, checksum);
   CloseChunk(png, OpenChunk(png, "IEND"));
   return true;
+}
+
+bool AppendInkAsGreyPng(const unsigned char* ink, int width, int height, int stride,
+                        std::string* out) {
+  GreyPngWriter writer;
+  return writer.Append(ink, width, height, stride, out);
 }
 
 }  // namespace zul

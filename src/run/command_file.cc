@@ -1,5 +1,7 @@
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/line_reader.h"
 #include "printer/output_device.h"
@@ -15,6 +17,7 @@
 #include "run/status_window.h"
 #include "settings/profile_reader.h"
 #include "settings/session_files.h"
+#include "settings/session_settings.h"
 
 namespace zul {
 namespace {
@@ -61,23 +64,14 @@ std::string Summary(const PrinterOutput& output, bool printed) {
   return SummaryLogLine(summary);
 }
 
-// Hands every line of the command file to `output`, until the user abandons or the listing must
-// start again. False when there is no command file.
-bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status) {
-  FileSystem& files = session.platform.files;
-  const std::string& temp_dir = session.settings.TempDir;
+// Hands every line of `commands` to `output`, until the user abandons or the listing must start
+// again.
+void PrintCommands(Session& session, ByteSource& commands_file, PrinterOutput& output,
+                   StatusWindow& status) {
   bool print_enabled = true;
   int16_t last_column = 0;
   // Read in large blocks, line by line without a call through the file interface.
-  const std::string command_path = temp_dir + kCommandFileName;
-  std::unique_ptr<ByteSource> source = files.OpenBytes(command_path);
-  if (!source) {
-    session.platform.console.ReportMessage(files.IsDirectory(temp_dir.empty() ? "." : temp_dir)
-                                               ? MissingCommandFileLine(files.Resolve(command_path))
-                                               : MissingSessionFolderLine(temp_dir));
-    return false;
-  }
-  LineReader commands(*source, LineReader::Reads::kLargeBlocks);
+  LineReader commands(commands_file, LineReader::Reads::kLargeBlocks);
   std::string_view line;
   uint64_t sendings = output.sendings();
   while (commands.ReadLine(&line)) {
@@ -96,14 +90,50 @@ bool PrintCommands(Session& session, PrinterOutput& output, StatusWindow& status
       HandleCommand(command, output, last_column);
     }
     // Faults come to light, and the counters change on the screen, only when output is sent:
-    // the run ends (or starts again) at the line that sent it.
+    // the run ends (or starts again) at the line that sent it. The counters are the printer's.
     if (output.sendings() == sendings) continue;
     sendings = output.sendings();
-    if (output.AbandonRequested() || output.RestartNeeded()) return true;
-    status.ShowCounters(output.page_state());
+    if (output.AbandonRequested() || output.RestartNeeded()) return;
+    status.ShowCounters(output.PrinterAt());
   }
-  status.ShowCounters(output.page_state());
-  return true;
+  status.ShowCounters(output.PrinterAt());
+}
+
+// The files of the session that a printer path must never name: the command file and the
+// profiles, as they are found on disk.
+std::vector<std::string> SessionFiles(Session& session) {
+  const SessionSettings& settings = session.settings;
+  const std::string paths[] = {
+      settings.TempDir + kCommandFileName,
+      WithSeparator(session.platform.env.Get("ZULTMP")) + SessionFile::kName,
+      settings.TempDir + TerminalFile::kName,
+      UserProfilePath(session.platform.env),
+      settings.TerminalDir + PrintProfile::kName,
+      settings.TerminalDir + kPrinterProfileName,
+  };
+  std::vector<std::string> files;
+  for (const std::string& path : paths) files.push_back(session.platform.files.Resolve(path));
+  return files;
+}
+
+// The command file of the session, or null when there is none; then the log says why.
+std::unique_ptr<ByteSource> OpenCommandFile(Session& session) {
+  FileSystem& files = session.platform.files;
+  const std::string& temp_dir = session.settings.TempDir;
+  const std::string path = temp_dir + kCommandFileName;
+  OpenFailure failure;
+  std::unique_ptr<ByteSource> source = files.OpenBytes(path, &failure);
+  if (source) return source;
+  std::string line;
+  if (!files.IsDirectory(temp_dir.empty() ? "." : temp_dir)) {
+    line = MissingSessionFolderLine(temp_dir);
+  } else if (failure.missing) {
+    line = MissingCommandFileLine(files.Resolve(path));
+  } else {
+    line = UnreadableCommandFileLine(files.Resolve(path), failure.system_text);
+  }
+  session.platform.console.ReportMessage(line);
+  return nullptr;
 }
 
 }  // namespace
@@ -112,36 +142,44 @@ void RunCommandFile(Session& session, FileSystem& profiles) {
   FileSystem& files = session.platform.files;
   Console& console = session.platform.console;
   const SessionSettings& settings = session.settings;
-  EscWatch watch(console, session.keys);
   const TargetKinds kinds = PrinterTargetKinds();
   const OutputDevice device =
       ChooseOutputDevice(ReadProfileString(profiles, settings.TempDir + TerminalFile::kName,
                                            TerminalFile::kSistema, TerminalFile::kSortida),
                          profiles, settings.TerminalDir, kinds);
+  const std::string target = DescribeTarget(device.target);
+  EscWatch watch(console, session.keys, WaitingLogLine(device.name, target));
+  // Without a command file nothing reaches the printer, and nothing is opened for it: an output
+  // file keeps the last listing.
+  std::unique_ptr<ByteSource> commands = OpenCommandFile(session);
+  if (!commands) return;
+  const std::vector<std::string> session_files = SessionFiles(session);
   // A printer fault is answered from the outside in: the status window shows where the printer
   // stopped, the log tells the fault, and the user chooses.
   PrinterFaultPrompt prompt(session.screen, session.keys, settings.Language);
-  FaultLogger log(console, settings.Language, device.name, DescribeTarget(device.target), prompt);
+  FaultLogger log(console, settings.Language, device.name, target, prompt);
   StatusWindow status(session.screen, session.platform.clock);
   StatusFaultHandler faults(status, log);
-  JobReport report(console, status, device.name, DescribeTarget(device.target));
+  JobReport report(console, status, device.name, target);
   const PrinterContext printer{
       files,  session.printers, session.platform.clock, settings.TerminalDir, kinds,
-      &watch, &report};
+      &watch, &report,          session_files};
   PrinterOutput output(printer, faults);
   output.OpenOutputDevice(device);
   status.Show();
   output.ClearAbandonRequested();
-  bool commands_found = false;
-  // A retry that needs a new job hands the printer the whole listing again.
-  do {
-    if (output.RestartNeeded()) output.Restart();
-    commands_found = PrintCommands(session, output, status);
+  // A retry that needs a new job hands the printer the whole listing again, read anew.
+  for (;;) {
+    PrintCommands(session, *commands, output, status);
     // The status window stands until the printer has taken the last byte.
     output.FinishOutput();
-  } while (output.RestartNeeded());
+    if (!output.RestartNeeded()) break;
+    output.Restart();
+    commands = files.OpenBytes(settings.TempDir + kCommandFileName, nullptr);
+    if (!commands) break;
+  }
   status.Remove();
-  if (commands_found) console.ReportMessage(Summary(output, report.queued()));
+  console.ReportMessage(Summary(output, report.queued()));
 }
 
 }  // namespace zul

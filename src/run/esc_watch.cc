@@ -13,4 +13,8 @@ bool EscWatch::Abandoned() {
   return false;
 }
 
+void EscWatch::Waiting() {
+  if (!waiting_line_.empty()) console_.ReportMessage(waiting_line_);
+}
+
 }  // namespace zul

@@ -11,7 +11,8 @@
 namespace zul {
 
 // Tells how a printer's job goes: the operator's log hears of each job a printer's queue takes,
-// and the status window shows the pages the printer reports printed while the job is waited for.
+// and the status window shows the pages the printer reports printed while the job is waited for,
+// or where in the listing a printer slower than the sending has got to.
 class JobReport : public JobProgress {
  public:
   JobReport(Console& console, StatusWindow& status, std::string device, std::string target)
@@ -22,6 +23,7 @@ class JobReport : public JobProgress {
 
   void Queued(int job_id) override;
   void Printed(int64_t pages) override;
+  void Reached(const PageState& position) override { status_.ShowNow(position); }
 
   // A queue took the listing: its printer, not only the port, confirms it printed.
   bool queued() const { return queued_; }

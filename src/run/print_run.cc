@@ -1,6 +1,7 @@
 #include "run/print_run.h"
 
 #include "platform/read_once_files.h"
+#include "run/run_log.h"
 #include "settings/session_files.h"
 
 namespace zul {
@@ -19,10 +20,12 @@ std::string MailSenderPath(FileSystem& files, const std::string& exe_dir) {
 }
 
 void FinishPrintRun(Session& session) {
-  if (session.print.PerCorreu != 0) {
-    session.platform.processes.RunAndWait(
-        MailSenderPath(session.platform.files, session.settings.ExeDir));
-  }
+  if (session.print.PerCorreu == 0) return;
+  const std::string sender = MailSenderPath(session.platform.files, session.settings.ExeDir);
+  // Its status means nothing to the run, which ends with 0 whatever happens; the operator is
+  // told when it could not do its work.
+  const std::string line = MailSenderLogLine(sender, session.platform.processes.RunAndWait(sender));
+  if (!line.empty()) session.platform.console.ReportMessage(line);
 }
 
 }  // namespace zul

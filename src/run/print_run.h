@@ -13,7 +13,8 @@ void PrintRun(Session& session);
 // `profiles` reads them.
 void RunCommandFile(Session& session, FileSystem& profiles);
 
-// Finishing steps: when PerCorreu is on, starts the e-mail sender and waits for it.
+// Finishing steps: when PerCorreu is on, starts the e-mail sender and waits for it; the log
+// tells when it could not be started or did not end well.
 void FinishPrintRun(Session& session);
 
 // The e-mail sender's path: ExeDir + its name, or a case-insensitive match of that name.

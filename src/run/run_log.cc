@@ -32,12 +32,18 @@ std::string FaultLogLine(const FaultRecord& record) {
       return line + " - abandoned";
     case NextStep::kAskUser:
       return line + " - a key tries again, Esc abandons";
+    case NextStep::kAbandonHungUp:
+      return line + " - abandoned: the terminal has hung up";
   }
   return line;
 }
 
 std::string AnswerLogLine(const std::string& device, const std::string& target, bool retry) {
   return DevicePart(device, target) + (retry ? "trying again" : "abandoned");
+}
+
+std::string WaitingLogLine(const std::string& device, const std::string& target) {
+  return DevicePart(device, target) + "waiting for the printer, busy with another listing";
 }
 
 std::string SummaryLogLine(const RunSummary& summary) {
@@ -54,8 +60,28 @@ std::string JobQueuedLine(const std::string& device, const std::string& target, 
   return DevicePart(device, target) + "queued as job " + std::to_string(job_id);
 }
 
+std::string MailSenderLogLine(const std::string& path, const ProcessEnd& end) {
+  const std::string start = kPrefix + ("e-mail sender " + path);
+  switch (end.kind) {
+    case ProcessEnd::kNotStarted:
+      return start + " cannot be started (" + end.system_text + ")";
+    case ProcessEnd::kExited:
+      if (end.number == 0) return {};
+      return start + " ended with status " + std::to_string(end.number);
+    case ProcessEnd::kKilled:
+      return start + " was ended by signal " + std::to_string(end.number) + " (" + end.system_text +
+             ")";
+  }
+  return {};
+}
+
 std::string MissingCommandFileLine(const std::string& path) {
   return kPrefix + ("no print command file " + path) + "; nothing printed";
+}
+
+std::string UnreadableCommandFileLine(const std::string& path, const std::string& system_text) {
+  return kPrefix + ("print command file " + path) + " cannot be read (" + system_text +
+         "); nothing printed";
 }
 
 std::string MissingSessionFolderLine(const std::string& folder) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/process.h"
+
 namespace zul {
 
 // Lines for the operator's log, written where no terminal shows the screen (a batch job's
@@ -11,9 +13,10 @@ namespace zul {
 
 // What follows a printer fault.
 enum class NextStep {
-  kRetry,    // the failed write is made again
-  kAbandon,  // the listing is given up
-  kAskUser,  // a user at the terminal chooses with a key
+  kRetry,          // the failed write is made again
+  kAbandon,        // the listing is given up
+  kAskUser,        // a user at the terminal chooses with a key
+  kAbandonHungUp,  // the listing is given up: the terminal has hung up, nobody can answer
 };
 
 // One printer fault as the log tells it.
@@ -32,6 +35,9 @@ std::string FaultLogLine(const FaultRecord& record);
 // listing is given up.
 std::string AnswerLogLine(const std::string& device, const std::string& target, bool retry);
 
+// The printer is busy with another listing: the run waits for its turn.
+std::string WaitingLogLine(const std::string& device, const std::string& target);
+
 // How a print run ended.
 struct RunSummary {
   std::string device;
@@ -46,11 +52,17 @@ struct RunSummary {
 
 std::string SummaryLogLine(const RunSummary& summary);
 
+// How the e-mail sender at `path` ended, when it did not exit with status 0: it could not be
+// started, it exited with another status, or a signal ended it. Empty otherwise.
+std::string MailSenderLogLine(const std::string& path, const ProcessEnd& end);
+
 // A printer's queue took the listing as its job number `job_id`.
 std::string JobQueuedLine(const std::string& device, const std::string& target, int job_id);
 
 // The print command file or the session folder does not exist: nothing is printed.
 std::string MissingCommandFileLine(const std::string& path);
+// The print command file exists but cannot be read, for the reason the system gives.
+std::string UnreadableCommandFileLine(const std::string& path, const std::string& system_text);
 std::string MissingSessionFolderLine(const std::string& folder);
 
 }  // namespace zul

@@ -1,5 +1,6 @@
 #include "screen/window_stack.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -117,21 +118,34 @@ std::optional<SavedWindow> ReadTopRecord(BinaryFile& file) {
 }
 
 // Writes the saved cells back in row order, skipping those that fall off the screen (a record
-// may come from another program of the session).
+// may come from another program of the session). Neighbours of one colour in a row go in one
+// write: the screen ends as with one write per cell, the colour that of the last cell.
 void RestoreCells(Console& console, const SavedWindow& saved) {
   const int top = saved.fields[6], left = saved.fields[7];
   const int bottom = saved.fields[8], right = saved.fields[9];
+  const std::string& cells = saved.cells;
+  std::string run;
   size_t next = 0;
   for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) {
-      if (next + 2 > saved.cells.size()) return;
-      auto character = static_cast<unsigned char>(saved.cells[next]);
-      auto attribute = static_cast<unsigned char>(saved.cells[next + 1]);
-      next += 2;
-      if (!Within(row, 1, console.Rows()) || !Within(column, 1, console.Columns())) continue;
+    for (int column = left; column <= right;) {
+      if (next + 2 > cells.size()) return;
+      const auto attribute = static_cast<unsigned char>(cells[next + 1]);
+      if (!Within(row, 1, console.Rows()) || !Within(column, 1, console.Columns())) {
+        next += 2;
+        ++column;
+        continue;
+      }
+      const int first = column;
+      run.clear();
+      while (column <= right && Within(column, 1, console.Columns()) && next + 2 <= cells.size() &&
+             static_cast<unsigned char>(cells[next + 1]) == attribute) {
+        run += cells[next];
+        next += 2;
+        ++column;
+      }
       console.SetColour(attribute % 16, attribute / 16);
-      console.MoveCursor(row, column);
-      console.WriteText(std::string(1, static_cast<char>(character)));
+      console.MoveCursor(row, first);
+      console.WriteText(run);
     }
   }
 }
@@ -189,15 +203,20 @@ void PushWindow(const ScreenContext& screen, int top, int left, int bottom, int 
     return;
   }
   WindowState& window = screen.windows;
+  const size_t cells =
+      static_cast<size_t>(std::max(0, bottom - top + 1) * std::max(0, right - left + 1));
   std::string record;
+  record.reserve(kHeaderLength + 2 * cells + kLengthField);
   for (int value : {console.CursorRow(), console.CursorColumn(), int{window.top}, int{window.left},
                     int{window.bottom}, int{window.right}, top, left, bottom, right}) {
     record += ZeroPad(value, 2);
   }
+  record.resize(kHeaderLength + 2 * cells);
+  char* cell = record.data() + kHeaderLength;
   for (int row = top; row <= bottom; ++row) {
     for (int column = left; column <= right; ++column) {
-      record += static_cast<char>(console.CharAt(row, column));
-      record += static_cast<char>(console.AttrAt(row, column));
+      *cell++ = static_cast<char>(console.CharAt(row, column));
+      *cell++ = static_cast<char>(console.AttrAt(row, column));
     }
   }
   record += ZeroPad(static_cast<double>(record.size() + kLengthField), kLengthField);

@@ -82,7 +82,7 @@ TEST_F(PrintRenderTest, PrintsToAPdf) {
 }
 
 // What the dynamic loader tells of a run: every shared object it loaded, at start-up or later.
-TEST_F(PrintRenderTest, OnlyADrawnListingLoadsCairo) {
+TEST_F(PrintRenderTest, OnlyADrawnListingLoadsCairoAndOnlyAQueueLibcups) {
   const struct {
     const char* printer;
     bool draws;
@@ -104,6 +104,8 @@ TEST_F(PrintRenderTest, OnlyADrawnListingLoadsCairo) {
     }
     ASSERT_NE(loaded.find("libc.so"), std::string::npos) << "the loader wrote no log";
     EXPECT_EQ(loaded.find("libcairo.so") != std::string::npos, c.draws);
+    // Nor is libcups loaded without a queue or an IPP printer.
+    EXPECT_EQ(loaded.find("libcups.so"), std::string::npos);
   }
 }
 

@@ -119,14 +119,31 @@ TEST_F(ProgramStartTest, MailSenderNameMatchesIgnoringCase) {
   EXPECT_TRUE(dir_.Exists("marker"));
 }
 
-TEST_F(ProgramStartTest, MissingMailSenderIsSkipped) {
+// The run still ends with status 0, but the log tells the operator what became of the sender.
+TEST_F(ProgramStartTest, MailSenderThatFailsIsLogged) {
+  const std::string kMissingCommandFile =
+      "zulprint: no print command file " + dir_.path() + "zulprint.tmp; nothing printed\n";
+  const std::string kSender = "zulprint: e-mail sender " + dir_.path() + "bin/ZULEML";
+  struct Case {
+    std::string script;  // empty: no sender at all
+    std::string line;
+  };
+  const Case kCases[] = {
+      {"", kSender + " cannot be started (No such file or directory)\n"},
+      {"#!/bin/sh\nexit 3\n", kSender + " ended with status 3\n"},
+      {"#!/bin/sh\nkill -SEGV $$\n", kSender + " was ended by signal 11 (Segmentation fault)\n"},
+      {"#!/bin/sh\nexit 0\n", ""},
+  };
   dir_.Write("ZULPRINT.INI", "[Entrada]\r\nPerCorreu=1\r\n");
-  testing::ProgramResult result = Run();
-  ASSERT_TRUE(result.exited) << testing::Describe(result);
-  EXPECT_EQ(result.exit_status, 0);
-  // Only the missing command file is worth a line.
-  EXPECT_EQ(dir_.Read("stderr.txt"),
-            "zulprint: no print command file " + dir_.path() + "zulprint.tmp; nothing printed\n");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.script);
+    ::unlink((dir_.path() + "bin/ZULEML").c_str());
+    if (!c.script.empty()) ::chmod(dir_.Write("bin/ZULEML", c.script).c_str(), 0755);
+    testing::ProgramResult result = Run();
+    ASSERT_TRUE(result.exited) << testing::Describe(result);
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(dir_.Read("stderr.txt"), kMissingCommandFile + c.line);
+  }
 }
 
 TEST_F(ProgramStartTest, MissingSessionFolderIsOneLine) {

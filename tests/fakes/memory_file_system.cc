@@ -20,6 +20,10 @@ class StringSource : public ByteSource {
     pos_ += n;
     return n;
   }
+  bool InMemory(std::string_view* rest) override {
+    *rest = std::string_view(data_).substr(pos_);
+    return true;
+  }
 
  private:
   std::string data_;
@@ -116,9 +120,16 @@ std::unique_ptr<TextFile> MemoryFileSystem::OpenText(const std::string& path) {
   return std::make_unique<SourceTextFile>(std::make_unique<StringSource>(*it->second));
 }
 
-std::unique_ptr<ByteSource> MemoryFileSystem::OpenBytes(const std::string& path) {
+std::unique_ptr<ByteSource> MemoryFileSystem::OpenBytes(const std::string& path,
+                                                        OpenFailure* failure) {
   auto it = files_.find(Resolve(path));
-  if (it == files_.end()) return nullptr;
+  if (it == files_.end()) {
+    if (failure != nullptr) {
+      failure->missing = !IsDirectory(path);
+      failure->system_text = failure->missing ? "No such file or directory" : "Is a directory";
+    }
+    return nullptr;
+  }
   return std::make_unique<StringSource>(*it->second);
 }
 

@@ -19,7 +19,7 @@ namespace zul {
 class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<TextFile> OpenText(const std::string& path) override;
-  std::unique_ptr<ByteSource> OpenBytes(const std::string& path) override;
+  std::unique_ptr<ByteSource> OpenBytes(const std::string& path, OpenFailure* failure) override;
   std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) override;
   bool ReadPrefix(const std::string& path, size_t max_bytes, std::string* contents) override;
   Fault WriteAll(const std::string& path, std::string_view contents) override;

@@ -8,17 +8,20 @@
 
 namespace zul {
 
-// Records what was started, and starts nothing.
+// Records what was started, and starts nothing: every program ends as told (exit status 0
+// unless told otherwise).
 class RecordingProcessRunner : public ProcessRunner {
  public:
-  bool RunAndWait(const std::string& program) override {
+  ProcessEnd RunAndWait(const std::string& program) override {
     started_.push_back(program);
-    return true;
+    return end_;
   }
+  void EndsAs(ProcessEnd end) { end_ = std::move(end); }
   const std::vector<std::string>& started() const { return started_; }
 
  private:
   std::vector<std::string> started_;
+  ProcessEnd end_;
 };
 
 }  // namespace zul

@@ -29,6 +29,7 @@ done
 
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/zulprint usr/bin/zulprint-view usr/libexec/zulprint/zulprint-render.so \
+  usr/libexec/zulprint/zulprint-ipp.so \
   usr/share/man/man1/zulprint.1.gz \
   usr/share/man/man1/zulprint-view.1.gz usr/share/doc/zulprint/README.md \
   usr/share/doc/zulprint/docs/manual/README.md usr/share/doc/zulprint/copyright \

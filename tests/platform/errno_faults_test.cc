@@ -45,6 +45,10 @@ TEST(FaultFromErrno, GivesTheNumbersUsersSee) {
       {S::kSocket, ECONNRESET, false, 25},
       {S::kPipe, EPIPE, false, 57},
       {S::kPipe, ENOENT, false, 53},
+      // Short of descriptors, whatever the printer.
+      {S::kCharacterDevice, EMFILE, false, 75},
+      {S::kSocket, EMFILE, false, 75},
+      {S::kPipe, ENFILE, false, 75},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << static_cast<int>(c.source) << " errno " << c.error);

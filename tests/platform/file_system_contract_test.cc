@@ -140,7 +140,9 @@ TEST_P(FileSystemContract, ReadsNoMoreThanAsked) {
   EXPECT_FALSE(files().ReadPrefix(Path("missing"), 4, &contents));
   EXPECT_EQ(contents, "");
   EXPECT_EQ(files().OpenText(Path("missing")), nullptr);
-  EXPECT_EQ(files().OpenBytes(Path("missing")), nullptr);
+  OpenFailure failure;
+  EXPECT_EQ(files().OpenBytes(Path("missing"), &failure), nullptr);
+  EXPECT_TRUE(failure.missing);
 }
 
 TEST_P(FileSystemContract, BinaryReadsStopAtTheEnd) {
@@ -283,7 +285,10 @@ TEST_P(FileSystemContract, AFolderIsNeitherReadNorWrittenAsAFile) {
   EXPECT_FALSE(files().ReadAll(Path("Sub"), &contents));
   EXPECT_FALSE(files().ReadAll(Path("sub"), &contents));
   EXPECT_EQ(files().OpenText(Path("Sub")), nullptr);
-  EXPECT_EQ(files().OpenBytes(Path("Sub")), nullptr);
+  OpenFailure failure;
+  EXPECT_EQ(files().OpenBytes(Path("Sub"), &failure), nullptr);
+  EXPECT_FALSE(failure.missing);
+  EXPECT_EQ(failure.system_text, "Is a directory");
   EXPECT_EQ(files().WriteAll(Path("Sub"), "x"), Fault::kPathAccess);
   EXPECT_EQ(files().ReplaceFile(Path("Sub"), "x"), Fault::kPathAccess);
   EXPECT_EQ(files().OpenBinary(Path("Sub")), nullptr);

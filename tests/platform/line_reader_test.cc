@@ -10,7 +10,8 @@
 namespace zul {
 namespace {
 
-// Hands out its data in pieces of a fixed size, so line ends fall across reads.
+// Hands out its data in pieces of a fixed size, so line ends fall across reads; with pieces of
+// 0, it holds the data in memory and lets the reader take it there.
 class ChunkedSource : public ByteSource {
  public:
   ChunkedSource(std::string data, size_t piece) : data_(std::move(data)), piece_(piece) {}
@@ -19,6 +20,11 @@ class ChunkedSource : public ByteSource {
     std::memcpy(buffer, data_.data() + pos_, n);
     pos_ += n;
     return n;
+  }
+  bool InMemory(std::string_view* rest) override {
+    if (piece_ != 0) return false;
+    *rest = std::string_view(data_).substr(pos_);
+    return true;
   }
 
  private:
@@ -60,7 +66,7 @@ TEST(LineReader, EndsLinesAtCrCrLfAndLf) {
       {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
   };
   for (const Case& c : kCases) {
-    for (size_t piece : {1u, 2u, 3u, 1000u}) {
+    for (size_t piece : {1u, 2u, 3u, 1000u, 0u}) {
       SCOPED_TRACE(::testing::PrintToString(c.data) + " in pieces of " + std::to_string(piece));
       EXPECT_EQ(Lines(c.data, piece), c.lines);
     }
@@ -77,7 +83,7 @@ TEST(LineReader, FindsLineEndsAtEveryPosition) {
       data += expected.back() + end;
     }
     for (LineReader::Reads reads : {LineReader::Reads::kGrowing, LineReader::Reads::kLargeBlocks}) {
-      for (size_t piece : {7u, 1000u}) {
+      for (size_t piece : {7u, 1000u, 0u}) {
         SCOPED_TRACE(::testing::PrintToString(end) + " in pieces of " + std::to_string(piece));
         EXPECT_EQ(Lines(data, piece, reads), expected);
       }
@@ -101,7 +107,7 @@ TEST(LineReader, CutsOverlongLinesAndSkipsTheirRest) {
   };
   for (const Case& c : kCases) {
     for (LineReader::Reads reads : {LineReader::Reads::kGrowing, LineReader::Reads::kLargeBlocks}) {
-      for (size_t piece : {size_t{1} << 20, size_t{4097}}) {
+      for (size_t piece : {size_t{1} << 20, size_t{4097}, size_t{0}}) {
         SCOPED_TRACE(c.name + " in pieces of " + std::to_string(piece));
         // Compared by hand: a failure must not print megabytes.
         const std::vector<std::string> lines = Lines(c.data, piece, reads);

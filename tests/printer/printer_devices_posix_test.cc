@@ -13,12 +13,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fakes/memory_file_system.h"
 #include "platform/fault.h"
+#include "platform/lock_file_posix.h"
 #include "printer/command_port_posix.h"
 #include "printer/path_port_posix.h"
 #include "printer/socket_port_posix.h"
@@ -98,7 +100,8 @@ class PosixPrinterDevicesTest : public ::testing::Test {
 TEST_F(PosixPrinterDevicesTest, FileIsEmptiedAndGetsTheBytesUnchanged) {
   std::string path = temp_.Write("out.prn", "an old listing that must go");
   auto port = OpenPath(path);
-  EXPECT_EQ(temp_.Read("out.prn"), "");
+  // Opened by the first write, not before.
+  EXPECT_EQ(temp_.Read("out.prn"), "an old listing that must go");
   Written first = WriteTo(*port,
                           "\x1b"
                           "E"
@@ -293,7 +296,8 @@ TEST_F(PosixPrinterDevicesTest, CommandThatCannotStart) {
     EXPECT_EQ(written.fault, Fault::kFileNotFound);
     EXPECT_EQ(written.taken, 0u);
     EXPECT_EQ(WriteTo(*port, "x").fault, Fault::kFileNotFound);
-    EXPECT_EQ(port->Close(), Fault::kNone);  // no job was opened, so nothing was lost
+    // The close of an empty listing starts the command too.
+    EXPECT_EQ(port->Close(), Fault::kFileNotFound);
   }
 }
 
@@ -368,6 +372,27 @@ class LoopbackPrinter {
     });
   }
 
+  // A slow printer: takes at most `per_tenth` bytes every tenth of a second until the sender
+  // closes its side, then closes its own.
+  void ServeSlowly(size_t per_tenth) {
+    thread_ = std::thread([this, per_tenth] {
+      pollfd watch = {fd_, POLLIN, 0};
+      if (::poll(&watch, 1, 10000) != 1) return;
+      int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) return;
+      std::vector<char> buffer(per_tenth);
+      for (;;) {
+        pollfd in = {client, POLLIN, 0};
+        if (::poll(&in, 1, 10000) != 1) break;
+        ssize_t got = ::recv(client, buffer.data(), buffer.size(), 0);
+        if (got <= 0) break;
+        received_.append(buffer.data(), static_cast<size_t>(got));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the printer's pace
+      }
+      ::close(client);
+    });
+  }
+
   // Waits for the connection to end; what was received.
   const std::string& Received() {
     if (thread_.joinable()) thread_.join();
@@ -411,6 +436,19 @@ TEST_F(PosixPrinterDevicesTest, SocketDeliversEveryByte) {
             "\x1b"
             "E" +
                 big + AllByteValues());
+}
+
+// The listing fits in the buffers on the way; the printer takes it in three seconds, far longer
+// than the wait of one second, but it never stops taking bytes for that long.
+TEST_F(PosixPrinterDevicesTest, SocketWaitsForASlowPrinterAsLongAsItTakesBytes) {
+  LoopbackPrinter printer;
+  ASSERT_TRUE(printer.Listen(0, 4096));
+  printer.ServeSlowly(1000);
+  auto port = OpenSocket("127.0.0.1", printer.port_text(), 1);
+  const std::string listing(30000, 'L');
+  EXPECT_EQ(WriteTo(*port, listing).fault, Fault::kNone);
+  EXPECT_EQ(port->Close(), Fault::kNone);
+  EXPECT_TRUE(printer.Received() == listing) << printer.Received().size();
 }
 
 TEST_F(PosixPrinterDevicesTest, SocketResetInsteadOfCloseIsAFault) {
@@ -460,12 +498,150 @@ TEST_F(PosixPrinterDevicesTest, SocketWithoutProgressDoesNotAnswer) {
   (void)port->Close();  // what the reset leaves does not matter here
 }
 
-TEST_F(PosixPrinterDevicesTest, SocketNameThatDoesNotResolve) {
-  // A service name unknown to the local tables fails without asking any name server.
-  auto port = OpenSocket("127.0.0.1", "zul-no-such-service");
-  Written written = WriteTo(*port, "x");
-  EXPECT_EQ(written.fault, Fault::kDeviceUnavailable);
-  EXPECT_EQ(written.taken, 0u);
+// Answers the questions of a wait: runs `on_ask` with the number of each question (from 1), and
+// abandons once `abandon` is set; counts the waits for a turn it is told of.
+class TurnWatch : public WaitWatch {
+ public:
+  bool Abandoned() override {
+    if (on_ask) on_ask(++asked);
+    return abandon;
+  }
+  void Waiting() override { ++waits; }
+  std::function<void(int)> on_ask;
+  bool abandon = false;
+  int asked = 0;
+  int waits = 0;
+};
+
+// Holds the exclusive lock of a file, as another run printing on the same printer does.
+class Holder {
+ public:
+  // A lock file is made when missing; a device or file is opened as it is.
+  explicit Holder(const std::string& path)
+      : fd_(path.starts_with(SharedLockFolder())
+                ? OpenLockFile(path)
+                : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+    EXPECT_EQ(TryExclusiveLock(fd_), 0) << path;
+  }
+  ~Holder() { Release(); }
+  void Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string LockFileOf(const std::string& name) {
+  return SharedLockFolder() + "/zulprint-" + name + ".lock";
+}
+
+// Another run holds the printer: the port waits for its turn, tells the watch once, touches
+// nothing meanwhile, and prints once the other run lets go; Esc ends the wait instead.
+TEST_F(PosixPrinterDevicesTest, PrinterHeldByAnotherRunIsWaitedFor) {
+  int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  char pty[64];
+  ASSERT_EQ(::ptsname_r(master, pty, sizeof pty), 0);
+  const std::string fifo = temp_.path() + "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int fifo_reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat fifo_st;
+  ASSERT_EQ(::stat(fifo.c_str(), &fifo_st), 0);
+  LoopbackPrinter network;
+  ASSERT_TRUE(network.Listen());
+  struct Case {
+    std::string name;
+    const TargetKind* kind;
+    std::string address;
+    std::string lock;  // what the other run holds
+  };
+  const std::string file = temp_.path() + "out.prn";
+  const Case kCases[] = {
+      {"a file", &kPathTarget, file, file},
+      {"a terminal line", &kPathTarget, pty, pty},
+      {"a FIFO", &kPathTarget, fifo,
+       LockFileOf("fifo-" + std::to_string(fifo_st.st_dev) + "-" + std::to_string(fifo_st.st_ino))},
+      {"a network printer", &kSocketTarget, "127.0.0.1:" + network.port_text(),
+       LockFileOf("socket-127.0.0.1-" + network.port_text())},
+  };
+  for (bool esc : {true, false}) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.name + (esc ? ", Esc" : ""));
+      temp_.Write("out.prn", "the other run's listing");
+      Holder other(c.lock);
+      TurnWatch watch;
+      watch.on_ask = [&](int asked) {
+        if (asked < 3) return;
+        EXPECT_EQ(temp_.Read("out.prn"), "the other run's listing");
+        if (esc) {
+          watch.abandon = true;
+        } else {
+          other.Release();
+        }
+      };
+      if (!esc && c.kind == &kSocketTarget) network.Serve("");
+      auto port = Open(*c.kind, c.address, 1, &watch);
+      const Written written = WriteTo(*port, "mine");
+      EXPECT_EQ(watch.waits, 1);
+      EXPECT_GE(watch.asked, 3);
+      if (esc) {
+        EXPECT_EQ(written.fault, Fault::kAbandoned);
+        port->Abort();
+        EXPECT_EQ(temp_.Read("out.prn"), "the other run's listing");
+        continue;
+      }
+      EXPECT_EQ(written.fault, Fault::kNone);
+      EXPECT_EQ(written.taken, 4u);
+      if (c.kind == &kSocketTarget) {
+        EXPECT_EQ(port->Close(), Fault::kNone);
+        EXPECT_EQ(network.Received(), "mine");
+      } else {
+        // Read what a device took before it is closed, so that nothing waits to go out.
+        char got[16] = {};
+        const int reader = c.address == pty ? master : c.address == fifo ? fifo_reader : -1;
+        if (reader >= 0) {
+          EXPECT_EQ(::read(reader, got, sizeof got), 4);
+        }
+        EXPECT_EQ(port->Close(), Fault::kNone);
+        if (c.address == file) {
+          EXPECT_EQ(temp_.Read("out.prn"), "mine");
+        }
+      }
+      // The printer is free for the next run.
+      Holder next(c.lock);
+    }
+  }
+  ::close(fifo_reader);
+  ::close(master);
+}
+
+TEST_F(PosixPrinterDevicesTest, SocketPortMustBeANumberFrom1To65535) {
+  struct Case {
+    std::string port;
+    Fault fault;
+  };
+  const Case kCases[] = {
+      {"0", Fault::kDeviceUnavailable},
+      // Nobody listens there: the printer does not answer, but it is the port asked for.
+      {"65535", Fault::kNoAnswer},
+      {"65536", Fault::kDeviceUnavailable},
+      // Cut to 16 bits, this would be port 34463.
+      {"99999", Fault::kDeviceUnavailable},
+      {"ipp", Fault::kDeviceUnavailable},
+      {"91OO", Fault::kDeviceUnavailable},
+      {"", Fault::kDeviceUnavailable},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("port \"" + c.port + "\"");
+    auto port = OpenSocket("127.0.0.1", c.port);
+    Written written = WriteTo(*port, "x");
+    EXPECT_EQ(written.fault, c.fault);
+    EXPECT_EQ(written.taken, 0u);
+  }
 }
 
 }  // namespace

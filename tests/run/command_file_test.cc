@@ -154,11 +154,13 @@ TEST_F(CommandFileTest, NoLineIsHandledAfterAnAbandonFoundAtAPageEnd) {
   EXPECT_EQ(t_.console.alerts(), 1);
 }
 
-TEST_F(CommandFileTest, MissingCommandFileStillOpensAndClosesTheDevice) {
+TEST_F(CommandFileTest, MissingCommandFileOpensNothingForOutput) {
   Run();
-  EXPECT_EQ(t_.printers.output(), "");
-  EXPECT_EQ(t_.printers.opened().address, "/dev/lp0");
-  EXPECT_TRUE(t_.console.rows().empty());
+  EXPECT_EQ(t_.printers.opened().kind, nullptr);
+  EXPECT_TRUE(t_.printers.printer().jobs().empty());
+  EXPECT_EQ(
+      t_.console.reports,
+      std::vector<std::string>{"zulprint: no print command file /s/zulprint.tmp; nothing printed"});
 }
 
 }  // namespace

@@ -65,6 +65,33 @@ TEST(PrintRun, StartsTheMailSenderOnlyWhenPerCorreuIsOn) {
   }
 }
 
+TEST(PrintRun, LogTellsAMailSenderThatDidNotEndWell) {
+  const std::string kSender = "zulprint: e-mail sender /opt/ZULEML";
+  struct Case {
+    ProcessEnd end;
+    std::string line;  // empty: none
+  };
+  const Case kCases[] = {
+      {{ProcessEnd::kExited, 0}, ""},
+      {{ProcessEnd::kExited, 3}, kSender + " ended with status 3"},
+      {{ProcessEnd::kKilled, 11, "Segmentation fault"},
+       kSender + " was ended by signal 11 (Segmentation fault)"},
+      {{ProcessEnd::kNotStarted, 0, "No such file or directory"},
+       kSender + " cannot be started (No such file or directory)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    testing::TestSession t;
+    PrepareSession(t, "PerCorreu=1\r\n");
+    t.env.Set("ZULEXE", "/opt/");
+    t.processes.EndsAs(c.end);
+    PrintRun(t.session);
+    const std::vector<std::string>& reports = t.console.reports;
+    const bool told = !reports.empty() && reports.back() == c.line;
+    EXPECT_EQ(told, !c.line.empty()) << (reports.empty() ? "" : reports.back());
+  }
+}
+
 TEST(PrintRun, MailSenderNameMatchesIgnoringCase) {
   testing::TestSession t;
   PrepareSession(t, "PerCorreu=1\r\n");

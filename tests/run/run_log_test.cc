@@ -29,6 +29,9 @@ TEST(FaultLogLine, NamesPrinterCauseAndNextStep) {
        "zulprint: lpt2:: CONNECTEU IMPRESSORA. - a key tries again, Esc abandons"},
       {{"M", "lpt3:", "socket://[::1]:9100", "", "queue full", NextStep::kRetry},
        "zulprint: lpt3: -> socket://[::1]:9100: M (queue full) - trying again"},
+      {{"IMPRESSORA SENSE PAPER.", "lpt1:", "/dev/full", "", "", NextStep::kAbandonHungUp},
+       "zulprint: lpt1: -> /dev/full: IMPRESSORA SENSE PAPER. - abandoned: the terminal has hung "
+       "up"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.expected);
@@ -73,6 +76,19 @@ class AnsweringConsole : public testing::RecordingScreen {
   }
 };
 
+// A terminal that hangs up once the keys queued are read: each key is read as a key until then.
+class HangingUpConsole : public testing::RecordingScreen {
+ public:
+  bool HungUp() override { return keys_read_ > 0 && !InputPending(); }
+  std::string ReadKey() override {
+    ++keys_read_;
+    return RecordingScreen::ReadKey();
+  }
+
+ private:
+  int keys_read_ = 0;
+};
+
 // A whole run on in-memory doubles: the printer on a print command, a fault on the first line
 // of page 2 with the system's text, the message in the user's language.
 template <typename ConsoleType>
@@ -82,7 +98,8 @@ std::vector<std::string> LogOfRun(const std::string& keys) {
   t.env.Set("ZULTERM", "/s");
   t.files.AddFile("/s/VaroTerm.ini", "[Sistema]\r\nSortida=1\r\nIdioma=SPA\r\n");
   t.files.AddFile("/s/ZULPRINT.INI", "[Dispositius]\r\nlpt1=|lp -o raw\r\n");
-  t.files.AddFile("/s/zulprint.tmp", "PAGE 66\r\n1,a,1\r\n1,b,2\r\nPAGE 66\r\n1,c,1\r\n1,d,1\r\n");
+  t.files.AddFile("/s/zulprint.tmp",
+                  "PAGE 66\r\n1,a,1\r\n1,b,2\r\nPAGE 66\r\n1,c,1\r\n1,ddddddddd,1\r\n");
   // Small output goes in one write at the end, so the first write fails.
   t.printers.FailWrite({1, Fault::kDeviceIo, 10, 2});
   t.printers.SetFaultCause("Broken pipe");
@@ -96,7 +113,7 @@ TEST(RunLog, FaultsAndSummaryOfARun) {
       "zulprint: lpt1: -> |lp -o raw: ERROR INDETERMINADO 57. LLAME A SU DISTRIBUIDOR. "
       "(Broken pipe)";
   // The printer takes 10 bytes of each failed write: the first fails in line "c", the retry
-  // in line "d", the second line of page 2.
+  // in line "ddddddddd", the second line of page 2.
   EXPECT_EQ(LogOfRun<testing::RecordingScreen>("xy"),
             (std::vector<std::string>{kFault + " - trying again", kFault + " - trying again",
                                       "zulprint: lpt1: -> |lp -o raw: 2 pages, 5 lines sent"}));
@@ -111,6 +128,11 @@ TEST(RunLog, FaultsAndSummaryOfARun) {
                 "zulprint: lpt1: -> |lp -o raw: trying again",
                 kFault + " - a key tries again, Esc abandons", "(key \x1b)",
                 "zulprint: lpt1: -> |lp -o raw: abandoned",
+                "zulprint: lpt1: -> |lp -o raw: listing abandoned at page 2, line 2"}));
+  // After the hang-up nobody is asked: the fault is given up, and the log says why.
+  EXPECT_EQ(LogOfRun<HangingUpConsole>("x"),
+            (std::vector<std::string>{
+                kFault + " - trying again", kFault + " - abandoned: the terminal has hung up",
                 "zulprint: lpt1: -> |lp -o raw: listing abandoned at page 2, line 2"}));
 }
 

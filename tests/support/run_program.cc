@@ -28,11 +28,12 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
 // Child side after fork: only async-signal-safe calls. Reports a failure through `report`.
 [[noreturn]] void StartChild(const ProgramRun& run, char* const* argv, char* const* envp,
                              int report) {
-  int in = ::open(run.stdin_path.c_str(), O_RDONLY);
+  // Close-on-exec, so that only the copies made by dup2 reach the program.
+  int in = ::open(run.stdin_path.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) FailChild(report, errno);
-  int out = ::open(run.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int out = ::open(run.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (out < 0) FailChild(report, errno);
-  int err = ::open(run.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int err = ::open(run.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (err < 0) FailChild(report, errno);
   if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) FailChild(report, errno);
   if (!run.working_dir.empty() && ::chdir(run.working_dir.c_str()) != 0) FailChild(report, errno);

@@ -1,0 +1,221 @@
+// Printers slower than zulprint, with the real program: a network printer and a print command
+// that take a few kilobytes a second. Espera counts from the printer's own progress, and where the
+// printer stopped is where the printer stopped, not where the sending got to.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/live_program.h"
+#include "support/temp_dir.h"
+
+namespace zul::testing {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using Clock = std::chrono::steady_clock;
+
+// Pages of `lines_per_page` lines "Page 01 line 01 ...", and the bytes they print as: each page
+// starts with ESC @ and ends with a form feed.
+struct Listing {
+  std::string commands;
+  std::string printed;
+};
+Listing Pages(int pages, int lines_per_page) {
+  Listing listing;
+  char line[64];
+  for (int page = 1; page <= pages; ++page) {
+    listing.commands += "PAGE 66\r\n";
+    listing.printed += "\x1b@";
+    for (int i = 1; i <= lines_per_page; ++i) {
+      std::snprintf(line, sizeof line, "Page %02d line %02d ..............................", page,
+                    i);
+      listing.commands += std::string("1,") + line + ",1\r\n";
+      listing.printed += std::string(line) + "\r\n";
+    }
+    listing.printed += "\f";
+  }
+  return listing;
+}
+
+// Where a printer that took `printed` stopped, as the log tells it: the page it is on, and the
+// line of that page, from 1.
+std::string StoppedAt(const std::string& printed) {
+  const size_t last_page_end = printed.rfind('\f');
+  const size_t page = 1 + static_cast<size_t>(std::count(printed.begin(), printed.end(), '\f'));
+  size_t lines = 0;
+  for (size_t at = last_page_end == std::string::npos ? 0 : last_page_end;
+       (at = printed.find("\r\n", at)) != std::string::npos; at += 2) {
+    ++lines;
+  }
+  return "listing abandoned at page " + std::to_string(page) + ", line " +
+         std::to_string(lines + 1);
+}
+
+// A network printer on 127.0.0.1 with a small receive buffer that reads `per_tenth` bytes
+// every tenth of a second, and stops reading (keeping the connection) after `stop_after` bytes
+// when that is not 0.
+class SlowNetworkPrinter {
+ public:
+  SlowNetworkPrinter(size_t per_tenth, size_t stop_after)
+      : per_tenth_(per_tenth), stop_after_(stop_after) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int small = 4096;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(fd_, 4);
+    socklen_t size = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~SlowNetworkPrinter() { Stop(); }
+  std::string uri() const { return "socket://127.0.0.1:" + std::to_string(port_); }
+  // When it last took bytes.
+  Clock::time_point last_read() const { return last_read_.load(); }
+  // What each connection carried, once the printer is stopped.
+  const std::vector<std::string>& Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return jobs_;
+  }
+
+ private:
+  void Serve() {
+    while (!stop_) {
+      pollfd listening = {fd_, POLLIN, 0};
+      if (::poll(&listening, 1, 100) != 1) continue;
+      const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) return;
+      std::string job;
+      std::vector<char> buffer(per_tenth_);
+      while (!stop_) {
+        if (stop_after_ > 0 && job.size() >= stop_after_) {
+          std::this_thread::sleep_for(milliseconds(20));
+          continue;
+        }
+        pollfd in = {client, POLLIN, 0};
+        if (::poll(&in, 1, 100) != 1) continue;
+        const ssize_t got = ::recv(client, buffer.data(), buffer.size(), 0);
+        if (got <= 0) break;
+        job.append(buffer.data(), static_cast<size_t>(got));
+        last_read_ = Clock::now();
+        std::this_thread::sleep_for(milliseconds(100));  // the printer's pace
+      }
+      ::close(client);
+      jobs_.push_back(job);
+    }
+  }
+
+  size_t per_tenth_;
+  size_t stop_after_;
+  int fd_ = -1;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<Clock::time_point> last_read_{Clock::now()};
+  std::thread thread_;
+  std::vector<std::string> jobs_;
+};
+
+class SlowPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ::signal(SIGPIPE, SIG_IGN); }
+
+  // Starts zulprint printing `commands` on lpt1, which leads to `printer`.
+  std::unique_ptr<LiveProgram> Start(const std::string& printer, const std::string& commands,
+                                     int espera) {
+    dir_.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
+    dir_.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=" + printer +
+                                   "\r\nEspera=" + std::to_string(espera) + "\r\n");
+    dir_.Write("Printer.cfg", std::string(22, '0') + "02\x1b@");
+    dir_.Write("zulprint.tmp", commands);
+    LiveProgram::Options options;
+    options.program = ZULPRINT_BIN;
+    options.environment = SessionEnvironment(dir_.path());
+    options.working_dir = dir_.path();
+    options.stderr_path = dir_.path() + "log.txt";
+    return std::make_unique<LiveProgram>(options);
+  }
+
+  std::string Log() const { return dir_.Read("log.txt"); }
+
+  TempDir dir_;
+};
+
+// 2 KB a second for about six seconds, with Espera 3: the printer never stops taking bytes
+// that long, so it gets the listing once, whole, and nothing is a fault.
+TEST_F(SlowPrinterTest, NetworkPrinterTakingTwoKilobytesASecondGetsTheListingOnce) {
+  const Listing listing = Pages(5, 50);  // 12.8 KB
+  SlowNetworkPrinter printer(200, 0);
+  auto zulprint = Start(printer.uri(), listing.commands, 3);
+  zulprint->EndInput();
+  const LiveProgram::Ending ending = zulprint->Wait(seconds(60));
+  ASSERT_TRUE(ending.exited);
+  const std::vector<std::string>& jobs = printer.Stop();
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_TRUE(jobs[0] == listing.printed) << jobs[0].size() << " of " << listing.printed.size();
+  EXPECT_EQ(Log(), "zulprint: lpt1: -> " + printer.uri() + ": 5 pages, 250 lines sent\n");
+}
+
+// A printer that stops taking bytes is not answering from then on: the fault comes Espera
+// seconds after its last progress, not after the last bytes the system took for it.
+TEST_F(SlowPrinterTest, NetworkPrinterThatStopsTakingBytesIsAFaultEsperaSecondsLater) {
+  const Listing listing = Pages(10, 50);
+  // 10 KB a second: on a connection to the same machine the printer's receive window opens
+  // again only when half its small buffer is free, so its progress shows in steps of 0.4 s.
+  SlowNetworkPrinter printer(1000, 16000);
+  auto zulprint = Start(printer.uri(), listing.commands, 3);
+  zulprint->EndInput();
+  ASSERT_TRUE(WaitFor([&] { return Log().find("CONNECTEU") != std::string::npos; }, seconds(30)))
+      << Log();
+  const auto quiet = Clock::now() - printer.last_read();
+  EXPECT_GE(quiet, milliseconds(2200));
+  EXPECT_LE(quiet, seconds(6));
+  EXPECT_TRUE(zulprint->Wait(seconds(20)).exited);
+  EXPECT_NE(Log().find("- abandoned"), std::string::npos) << Log();
+}
+
+// A print command that reads 2 KB a second, abandoned with Esc on page 3: the log names where
+// the command had got to, though the whole listing fitted in the pipe long before.
+TEST_F(SlowPrinterTest, AbandonedPrintCommandStoppedWhereItHadRead) {
+  const Listing listing = Pages(8, 20);  // 1 KB a page
+  const std::string out = dir_.path() + "read.prn";
+  const std::string command =
+      dir_.Write("bin/slow-printer",
+                 "#!/bin/sh\n: > '" + out + "'\nwhile :; do\n  before=$(wc -c < '" + out +
+                     "')\n  dd bs=200 count=1 status=none >> '" + out + "'\n  [ $(wc -c < '" + out +
+                     "') = $before ] && exit 0\n  sleep 0.1\ndone\n");
+  ::chmod(command.c_str(), 0755);
+  auto zulprint = Start("|" + command, listing.commands, 30);
+  const std::string third_page = listing.printed.substr(0, listing.printed.size() * 5 / 16);
+  ASSERT_TRUE(
+      WaitFor([&] { return dir_.Read("read.prn").size() >= third_page.size(); }, seconds(30)));
+  zulprint->Type("\x1b");
+  const LiveProgram::Ending ending = zulprint->Wait(seconds(20));
+  ASSERT_TRUE(ending.exited);
+  const std::string read = dir_.Read("read.prn");
+  ASSERT_LT(read.size(), listing.printed.size());
+  EXPECT_TRUE(listing.printed.starts_with(read));
+  EXPECT_NE(Log().find(StoppedAt(read)), std::string::npos) << Log() << "\n" << StoppedAt(read);
+}
+
+}  // namespace
+}  // namespace zul::testing
