@@ -16,6 +16,7 @@
 
 namespace zul {
 
+class HostLookup;
 class PrinterDevices;
 struct TargetKind;
 
@@ -45,6 +46,8 @@ struct PortContext {
   // Files of the session (the command file, the profiles) that no printer may write, whatever
   // path names them.
   std::span<const std::string> session_files = {};
+  // Looks network printers' names up; null for the system's resolver.
+  HostLookup* lookup = nullptr;
 };
 
 // A value of the device section as a kind reads it.
