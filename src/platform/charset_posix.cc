@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "util/cp850.h"
+
 namespace zul {
 namespace {
 
 constexpr char kAsciiCodeset[] = "ANSI_X3.4-1968";  // as the C library names it
-constexpr uint32_t kEuro = 0x20AC;
-constexpr uint8_t kEuroByte = 213;
 
 // The PC's glyphs for the bytes 0..31; byte 0 shows as a blank.
 constexpr std::array<uint32_t, 32> kControlGlyphs = {
@@ -90,32 +90,6 @@ char LetterStandIn(uint32_t c) {
   }
 }
 
-std::string Utf8Of(uint32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-// The one code point of a UTF-8 text, or 0.
-uint32_t CodePointOf(std::string_view utf8) {
-  if (utf8.empty()) return 0;
-  const auto lead = static_cast<uint8_t>(utf8[0]);
-  size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (utf8.size() != length) return 0;
-  uint32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-  for (size_t i = 1; i < length; ++i) c = (c << 6) | (static_cast<uint8_t>(utf8[i]) & 0x3F);
-  return c;
-}
-
 // An iconv descriptor that closes itself.
 class Converter {
  public:
@@ -171,32 +145,6 @@ bool IsAscii(const std::string& codeset) {
   return name == "ANSIX3.41968" || name == "ASCII" || name == "USASCII";
 }
 
-// The code point of each CP850 byte from 128 on, from one conversion of them all (which is far
-// cheaper than one each); 0 where the conversion fails.
-std::array<uint32_t, 128> HighCodePoints() {
-  std::array<uint32_t, 128> points{};
-  Converter cp850_to_utf8("UTF-8", "CP850");
-  std::string all;
-  for (int b = 0x80; b < 0x100; ++b) all += static_cast<char>(b);
-  const std::optional<std::string> utf8 = cp850_to_utf8.Convert(all);
-  if (!utf8) {
-    for (size_t i = 0; i < points.size(); ++i) {
-      const std::optional<std::string> one = cp850_to_utf8.Convert(all.substr(i, 1));
-      points[i] = one ? CodePointOf(*one) : 0;
-    }
-    return points;
-  }
-  size_t at = 0;
-  for (uint32_t& point : points) {
-    const auto lead = static_cast<uint8_t>((*utf8)[at]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    point = CodePointOf(std::string_view(*utf8).substr(at, length));
-    at += length;
-    if (at > utf8->size()) return {};
-  }
-  return points;
-}
-
 // A glyph must take one cell and never act as a control code, C1 controls included.
 bool Showable(const std::string& bytes, bool utf8) {
   if (bytes.empty()) return false;
@@ -233,7 +181,6 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
   TerminalCharset charset;
   charset.utf8 = IsUtf8(codeset);
   const bool ascii = IsAscii(codeset);
-  const std::array<uint32_t, 128> high = HighCodePoints();
   // UTF-8 needs no conversion, and nothing beyond ASCII converts to ASCII: the converters are
   // opened only for other sets, and for the few characters that need an approximation.
   std::optional<Converter> utf8_to_terminal;
@@ -257,14 +204,12 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
     } else if (b == 0x7F) {
       candidates.push_back(kDeleteGlyph);
     } else {
-      if (b == kEuroByte) candidates.push_back(kEuro);
-      const uint32_t c = high[static_cast<size_t>(b - 0x80)];
-      if (c != 0) {
-        candidates.push_back(c);
-        charset.from_unicode[c] = static_cast<uint8_t>(b);
-      }
+      if (b == kEuroByte) candidates.push_back(kEuroSign);
+      const uint32_t c = Cp850Character(static_cast<uint8_t>(b));
+      candidates.push_back(c);
+      charset.from_unicode[c] = static_cast<uint8_t>(b);
     }
-    if (b == kEuroByte) charset.from_unicode[kEuro] = kEuroByte;
+    if (b == kEuroByte) charset.from_unicode[kEuroSign] = kEuroByte;
     for (uint32_t c : candidates) {
       std::optional<std::string> shown = show(c);
       if (shown && Showable(*shown, charset.utf8)) {

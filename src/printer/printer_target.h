@@ -36,8 +36,8 @@ struct PrinterTarget {
 struct PortContext {
   Clock& clock;             // deadlines of the waits for the printer
   PrinterDevices& devices;  // ports on further targets: the files a drawn document goes to
-  // A printer drawn on pages follows the block of `device_code` in "Printer.cfg" of
-  // `terminal_dir`.
+  // A printer drawn on pages follows the block of `device_code` in the printer profile
+  // of `terminal_dir`.
   FileSystem& files;
   const std::string& terminal_dir;
   char device_code = '1';

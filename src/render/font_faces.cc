@@ -1,63 +1,25 @@
 #include "render/font_faces.h"
 
 #include <cairo-ft.h>
-#include <iconv.h>
 
 #include <string>
 
 #include FT_TRUETYPE_TABLES_H
 
+#include "util/cp850.h"
+
 namespace zul {
 namespace {
 
-constexpr unsigned char kEuroByte = 213;
-
-// Each code page 850 byte as Unicode; control bytes never reach a page. Byte 213 is the euro
-// sign, as on the suite's screens.
+// Each code page 850 byte as Unicode, the euro byte as the euro sign, as on the suite's
+// screens; control bytes never reach a page.
 std::array<uint32_t, 256> Cp850CodePoints() {
   std::array<uint32_t, 256> table{};
-  iconv_t cd = iconv_open("UTF-32LE", "CP850");
-  for (uint32_t b = 32; b < 256; ++b) {
-    if (b < 127) {
-      table[b] = b;
-      continue;
-    }
-    if (b == kEuroByte) {
-      table[b] = 0x20AC;
-      continue;
-    }
-    char in = static_cast<char>(b);
-    unsigned char out[4] = {};
-    char* in_ptr = &in;
-    char* out_ptr = reinterpret_cast<char*>(out);
-    size_t in_left = 1;
-    size_t out_left = sizeof out;
-    if (cd != reinterpret_cast<iconv_t>(-1) &&
-        iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1) &&
-        out_left == 0) {
-      table[b] = uint32_t{out[0]} | uint32_t{out[1]} << 8 | uint32_t{out[2]} << 16 |
-                 uint32_t{out[3]} << 24;
-    } else {
-      table[b] = '?';
-    }
+  for (int b = 32; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    table[byte] = byte == kEuroByte ? kEuroSign : Cp850Character(byte);
   }
-  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
   return table;
-}
-
-std::string Utf8(uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
 }
 
 // A font at one unit per em, for measuring and for reaching the font file.
@@ -105,7 +67,7 @@ void FontFaces::Load(FontFace& face) {
     face.code_points = Cp850CodePoints();
     for (size_t b = 32; b < 256; ++b) {
       if (b == 127) continue;
-      std::string utf8 = Utf8(face.code_points[b]);
+      std::string utf8 = Utf8Of(face.code_points[b]);
       cairo_glyph_t* glyphs = nullptr;
       int count = 0;
       if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),

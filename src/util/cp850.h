@@ -1,0 +1,23 @@
+#ifndef ZUL_UTIL_CP850_H_
+#define ZUL_UTIL_CP850_H_
+
+#include <cstdint>
+#include <string>
+
+namespace zul {
+
+// The Unicode character of a code page 850 byte, as the code page defines it: bytes below 128
+// are ASCII, control codes included.
+char32_t Cp850Character(uint8_t byte);
+
+// The byte the suite shows, prints and types as the euro sign, in place of the code page's own
+// character there (dotless i).
+inline constexpr uint8_t kEuroByte = 213;
+inline constexpr char32_t kEuroSign = U'\u20AC';
+
+// The UTF-8 bytes of a character of the Basic Multilingual Plane.
+std::string Utf8Of(char32_t c);
+
+}  // namespace zul
+
+#endif  // ZUL_UTIL_CP850_H_
