@@ -46,7 +46,8 @@ int main() {
           {'\x94', '\x98', static_cast<char>(128 + month), static_cast<char>(128 + day)});
     }
   }
-  const char* languages[] = {"CAT", "SPA", "GLG", "OCI"};
+  const zul::Language languages[] = {zul::Language::kCatalan, zul::Language::kSpanish,
+                                     zul::Language::kGalician, zul::Language::kAranese};
 
   size_t sink = 0;
   const std::string longest = "-Z,ZZZ,ZZZ,ZZZ,ZZZ,ZZ9.999999999999999";
@@ -63,7 +64,8 @@ int main() {
   });
   const double short_date_ns = MedianNanosPerCall([&](int i) {
     const size_t k = static_cast<size_t>(i);
-    sink += zul::FormatDate(dates[k % dates.size()], 0, "dma", "CAT", '/', "DMA")[0];
+    sink +=
+        zul::FormatDate(dates[k % dates.size()], 0, "dma", zul::Language::kCatalan, '/', "DMA")[0];
   });
 
   std::printf("FormatNumber, mask %s (38 characters): %6.1f ns per call\n", longest.c_str(),

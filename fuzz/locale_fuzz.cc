@@ -13,10 +13,11 @@
 #include "fakes/memory_file_system.h"
 #include "locale/calendar_arithmetic.h"
 #include "locale/date_text.h"
-#include "locale/format_characters.h"
 #include "locale/number_mask.h"
 #include "locale/upper_case.h"
 #include "screen/paragraph.h"
+#include "settings/format_characters.h"
+#include "settings/session_settings.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ void Dates(FuzzedDataProvider& in) {
   const std::string order = in.ConsumeRandomLengthString(4);
   const std::string unit = in.ConsumeRandomLengthString(2);
 
-  const std::string text = zul::FormatDate(date, style, fields, language, separator, order);
+  const std::string text =
+      zul::FormatDate(date, style, fields, zul::LanguageOfCode(language), separator, order);
   if (style <= -1 && text.size() != 10) __builtin_trap();
   if (style == 0 || style == 1) {
     int64_t width = static_cast<int64_t>(fields.size()) - 1;
@@ -85,9 +87,13 @@ void UserProfile(FuzzedDataProvider& in) {
   files.AddFile("/u/Varo.ini", in.ConsumeRandomLengthString(200));
   zul::FormatCharacters characters;
   const std::string fields = in.ConsumeRandomLengthString(4);
-  zul::FormatDate(characters, env, files, "\x94\x98\x84\x85", 0, fields, "CAT");
+  zul::LoadDateCharacters(characters, env, files);
+  zul::FormatDate("\x94\x98\x84\x85", 0, fields, zul::Language::kCatalan, *characters.DatCaracter,
+                  *characters.DatOrdre);
   const std::string mask = in.ConsumeRandomLengthString(40);
-  if (zul::FormatNumber(characters, env, files, mask, -1234.5).size() != mask.size()) {
+  zul::LoadNumberCharacters(characters, env, files);
+  if (zul::FormatNumber(mask, -1234.5, *characters.DecCaracter, *characters.MilCaracter).size() !=
+      mask.size()) {
     __builtin_trap();
   }
 }

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!zul::ParseViewArguments(args, &options, &error)) return Fail(error);
   if (options.help) {
-    std::fputs(zul::kViewUsage, stdout);
+    std::fputs(zul::ViewUsage().c_str(), stdout);
     return 0;
   }
   if (options.version) {

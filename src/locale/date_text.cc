@@ -1,55 +1,12 @@
 #include "locale/date_text.h"
 
 #include <algorithm>
-#include <array>
 
 #include "locale/calendar_arithmetic.h"
+#include "locale/system_texts.h"
 
 namespace zul {
 namespace {
-
-struct LanguageTexts {
-  std::string_view code;
-  std::array<std::string_view, 12> months;
-  std::string_view before_consonant;  // before a month name starting with a consonant
-  std::string_view before_vowel;      // before a month name starting with a vowel
-  std::string_view before_other;      // before the day or the year
-};
-
-// Code page 850: "\x87" is ç, "\x8a" is è. The last entry, Catalan, is every other code's.
-constexpr LanguageTexts kLanguages[] = {
-    {"SPA",
-     {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio", "agosto", "septiembre",
-      "octubre", "noviembre", "diciembre"},
-     " de ",
-     " de ",
-     " de "},
-    {"GLG",
-     {"janeiro", "fevereiro", "mar\x87o", "abril", "maio", "junho", "julho", "agosto", "setembro",
-      "outubro", "novembro", "dezembro"},
-     " de ",
-     " de ",
-     " do "},
-    {"OCI",
-     {"g\x8ar", "hereu\x8ar", "mar\x87", "abriu", "mai", "junh", "junhsega", "agost", "seteme",
-      "octobre", "noveme", "deseme"},
-     " de ",
-     " d'",
-     " deth "},
-    {"",
-     {"gener", "febrer", "mar\x87", "abril", "maig", "juny", "juliol", "agost", "setembre",
-      "octubre", "novembre", "desembre"},
-     " de ",
-     " d'",
-     " del "},
-};
-
-const LanguageTexts& TextsFor(std::string_view language) {
-  for (const LanguageTexts& texts : kLanguages) {
-    if (texts.code == language) return texts;
-  }
-  return kLanguages[std::size(kLanguages) - 1];
-}
 
 bool StartsWithVowel(std::string_view name) {
   if (name.empty()) return false;
@@ -73,13 +30,13 @@ bool Contains(std::string_view text, char upper) {
 
 }  // namespace
 
-std::string_view MonthName(int month, std::string_view language) {
+std::string_view MonthName(int month, Language language) {
   if (month < 1 || month > 12) return {};
-  return TextsFor(language).months[static_cast<size_t>(month - 1)];
+  return TextsIn(language).months[static_cast<size_t>(month - 1)];
 }
 
 std::string FormatDate(std::string_view date, int16_t style, std::string_view fields,
-                       std::string_view language, char separator, std::string_view order) {
+                       Language language, char separator, std::string_view order) {
   const DateParts parts = DecodePackedDate(date);
   // A single byte holds the year's last two digits: zeros go in front of them.
   const int year = date.size() == 1 ? parts.year / 100 : parts.year;
@@ -97,7 +54,7 @@ std::string FormatDate(std::string_view date, int16_t style, std::string_view fi
     return out;
   }
 
-  const LanguageTexts& texts = TextsFor(language);
+  const SystemTexts& texts = TextsIn(language);
   const std::string_view name = MonthName(month, language);
   if (month != 0 || day != 0) {
     for (char letter : order) {

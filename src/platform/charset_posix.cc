@@ -18,8 +18,6 @@ namespace zul {
 namespace {
 
 constexpr char kAsciiCodeset[] = "ANSI_X3.4-1968";  // as the C library names it
-constexpr uint32_t kEuro = 0x20AC;
-constexpr uint8_t kEuroByte = 213;
 
 // The PC's glyphs for the bytes 0..31; byte 0 shows as a blank.
 constexpr std::array<uint32_t, 32> kControlGlyphs = {
@@ -90,21 +88,6 @@ char LetterStandIn(uint32_t c) {
     default:
       return 0;
   }
-}
-
-std::string Utf8Of(uint32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
 }
 
 // An iconv descriptor that closes itself.
@@ -198,7 +181,6 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
   TerminalCharset charset;
   charset.utf8 = IsUtf8(codeset);
   const bool ascii = IsAscii(codeset);
-  const std::array<uint32_t, 128>& high = kCp850High;
   // UTF-8 needs no conversion, and nothing beyond ASCII converts to ASCII: the converters are
   // opened only for other sets, and for the few characters that need an approximation.
   std::optional<Converter> utf8_to_terminal;
@@ -222,14 +204,12 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
     } else if (b == 0x7F) {
       candidates.push_back(kDeleteGlyph);
     } else {
-      if (b == kEuroByte) candidates.push_back(kEuro);
-      const uint32_t c = high[static_cast<size_t>(b - 0x80)];
-      if (c != 0) {
-        candidates.push_back(c);
-        charset.from_unicode[c] = static_cast<uint8_t>(b);
-      }
+      if (b == kEuroByte) candidates.push_back(kEuroSign);
+      const uint32_t c = Cp850Character(static_cast<uint8_t>(b));
+      candidates.push_back(c);
+      charset.from_unicode[c] = static_cast<uint8_t>(b);
     }
-    if (b == kEuroByte) charset.from_unicode[kEuro] = kEuroByte;
+    if (b == kEuroByte) charset.from_unicode[kEuroSign] = kEuroByte;
     for (uint32_t c : candidates) {
       std::optional<std::string> shown = show(c);
       if (shown && Showable(*shown, charset.utf8)) {

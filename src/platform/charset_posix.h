@@ -11,10 +11,11 @@ namespace zul {
 // "UTF-8" or "ISO-8859-1". The process's own locale is left as it is.
 std::string LocaleCodeset();
 
-// The tables between CP850 and `codeset`, built with iconv. A character the set lacks is shown
-// by a close ASCII stand-in ("+", "-", "|", "#", ...) or "?"; bytes 0..31 and 127 by the PC's
-// glyphs for them, or a stand-in. CP850 byte 213 shows and is typed as the euro sign where the
-// set has one. An unknown `codeset` gives ASCII stand-ins for everything beyond ASCII.
+// The tables between CP850 and `codeset`, the terminal's side converted with iconv. A character the
+// set lacks is shown by a close ASCII stand-in ("+", "-", "|", "#", ...) or "?"; bytes 0..31 and
+// 127 by the PC's glyphs for them, or a stand-in. The euro byte (kEuroByte) shows and is typed as
+// the euro sign where the set has one. An unknown `codeset` gives ASCII stand-ins for everything
+// beyond ASCII.
 TerminalCharset BuildTerminalCharset(const std::string& codeset);
 
 }  // namespace zul

@@ -6,6 +6,7 @@
 #include "popups/tape_file.h"
 #include "screen/colour_scheme.h"
 #include "screen/window_stack.h"
+#include "settings/session_files.h"
 
 namespace zul {
 namespace {

@@ -7,7 +7,7 @@
 
 namespace zul {
 
-// The pop-up adding machine with its paper tape. Opens as "ZULCALC.TMP" in TerminalDir left it,
+// The pop-up adding machine with its paper tape. Opens as the tape file in TerminalDir left it,
 // runs until "F" (the value in hundredths is returned) or Esc (the empty text), puts the screen
 // back and saves its whole state to the tape file. A tape file that cannot be read or written
 // costs the saved state only.

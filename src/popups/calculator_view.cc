@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "locale/format_characters.h"
-
 namespace zul {
 namespace {
 
@@ -33,7 +31,7 @@ std::string CalculatorField(const PopupContext& context, double value, bool poin
   std::string mask = "-";
   mask += kIntegerMask.substr(kIntegerMask.size() - std::min(integer_width, kIntegerMask.size()));
   if (point) mask += '.' + std::string(static_cast<size_t>(decimals), '9');
-  return FormatNumber(context.formats, context.env, context.files, mask, value);
+  return UserNumber(context, mask, value);
 }
 
 void DrawCalculator(const PopupContext& context, const CalculatorState& state) {

@@ -1,6 +1,5 @@
 #include "popups/calendar.h"
 
-#include "locale/format_characters.h"
 #include "popups/calendar_quarter.h"
 #include "popups/calendar_view.h"
 #include "popups/key_wait.h"
@@ -36,9 +35,8 @@ std::string Calendar(const PopupContext& context) {
         DrawQuarter(context, calendar);
         break;
       case CalendarAction::kFinishDate:
-        result = FormatDate(context.formats, context.env, context.files,
-                            PackedDateOf(calendar.year, calendar.month, calendar.day), 0, "dma",
-                            context.settings.Language);
+        result =
+            UserDate(context, PackedDateOf(calendar.year, calendar.month, calendar.day), 0, "dma");
         done = true;
         break;
       case CalendarAction::kFinishEmpty:

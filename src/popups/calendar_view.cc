@@ -1,7 +1,7 @@
 #include "popups/calendar_view.h"
 
 #include "locale/calendar_arithmetic.h"
-#include "locale/format_characters.h"
+#include "locale/system_texts.h"
 #include "locale/upper_case.h"
 #include "screen/colour_scheme.h"
 #include "screen/window_stack.h"
@@ -40,8 +40,7 @@ void DrawMonth(const PopupContext& context, const QuarterCalendar& calendar, int
   ApplyAttrCode(context.screen, "n");
   MoveCursorInWindow(context.screen, top, 1);
   context.screen.console.WriteBlanks(width);
-  const std::string title = UpperCaseOem(FormatDate(context.formats, context.env, context.files,
-                                                    first_day, 2, "m", context.settings.Language));
+  const std::string title = UpperCaseOem(UserDate(context, first_day, 2, "m"));
   WriteAt(context, top, (width - static_cast<int>(title.size())) / 2 + 1, title);
 
   ApplyAttrCode(context.screen, "h");
@@ -60,17 +59,11 @@ void DrawMonth(const PopupContext& context, const QuarterCalendar& calendar, int
 
 }  // namespace
 
-std::string_view WeekdayHeader(std::string_view language) {
-  if (language == "SPA" || language == "GLG") return " L  M  X  J  V  S  D";
-  if (language == "OCI") return "DL DT DC DJ DD DS DG";
-  return "DL DT DC DJ DV DS DG";
-}
-
 void DrawQuarter(const PopupContext& context, const QuarterCalendar& calendar) {
   const int width = WindowLastColumn(context.screen) - WindowFirstColumn(context.screen) + 1;
   ApplyAttrCode(context.screen, "n");
   WriteAt(context, 0, (width - 6) / 2 + 1, " " + RightAligned(calendar.year, 4) + " ");
-  WriteAt(context, 1, 1, WeekdayHeader(context.settings.Language));
+  WriteAt(context, 1, 1, TextsIn(context.settings.Language).weekdays);
   for (int month = calendar.first_month; month < calendar.first_month + 3; ++month) {
     DrawMonth(context, calendar, month, width);
   }

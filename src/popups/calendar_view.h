@@ -9,9 +9,6 @@
 
 namespace zul {
 
-// The weekday initials for a LanguageCode, Monday first, 20 characters.
-std::string_view WeekdayHeader(std::string_view language);
-
 // Draws the year, the weekday header and the three months of the quarter into the current
 // window (its inside 22 rows of 20 columns).
 void DrawQuarter(const PopupContext& context, const QuarterCalendar& calendar);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/scan_codes.h"
+#include "util/cp850.h"
 
 namespace zul::key_number {
 
@@ -14,7 +15,7 @@ constexpr int16_t Alt(char letter) {
 }
 
 inline constexpr int16_t kEsc = 27;
-inline constexpr int16_t kEuro = 213;  // the CP850 byte the suite shows as the euro sign
+inline constexpr int16_t kEuro = kEuroByte;
 inline constexpr int16_t kF1 = FromScan(scan::kF1);
 inline constexpr int16_t kF10 = FromScan(scan::kF1 + 9);
 inline constexpr int16_t kF11 = FromScan(scan::kF11);

@@ -1,16 +1,17 @@
 #ifndef ZUL_POPUPS_POPUP_CONTEXT_H_
 #define ZUL_POPUPS_POPUP_CONTEXT_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "locale/format_characters.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "popups/hot_key_popup.h"
 #include "popups/key_state.h"
 #include "screen/screen_context.h"
+#include "settings/format_characters.h"
 #include "settings/session_settings.h"
 
 namespace zul {
@@ -27,6 +28,12 @@ struct PopupContext {
   const SessionSettings& settings;
   FormatCharacters& formats;
 };
+
+// A date (FormatDate) and an amount (FormatNumber) as the user writes them: in the session's
+// language, with the user's format characters, which are read when first needed.
+std::string UserDate(const PopupContext& context, std::string_view date, int16_t style,
+                     std::string_view fields);
+std::string UserNumber(const PopupContext& context, std::string_view mask, double value);
 
 // Opening and closing a pop-up tool: while it is open it takes the keys `key_commands` and
 // `own_keys` name (see SetKeyTable), draws in the normal colour and hides the cursor; closing

@@ -10,7 +10,6 @@
 
 namespace zul {
 
-inline constexpr char kTapeFileName[] = "ZULCALC.TMP";
 // How far into a tape file reading goes: 25 lines of 1 KiB, far beyond what is ever written.
 inline constexpr size_t kTapeFileReach = 25 * 1024;
 

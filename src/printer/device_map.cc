@@ -3,14 +3,14 @@
 #include <string_view>
 
 #include "settings/profile_reader.h"
+#include "settings/session_files.h"
 #include "util/ascii_text.h"
 #include "util/text_number.h"
 
 namespace zul {
 namespace {
 
-constexpr char kProfile[] = "ZULPRINT.INI";
-constexpr char kSection[] = "Dispositius";
+constexpr const char* kSection = PrintProfile::kDispositius;
 constexpr int kDefaultWait = 30;
 // Keeps the wait in milliseconds well inside an int.
 constexpr int kLongestWait = 1000000;
@@ -19,14 +19,14 @@ constexpr int kLongestWait = 1000000;
 constexpr std::string_view kBlanksAndTabs = " \t";
 
 Paper PaperOf(FileSystem& files, const std::string& profile) {
-  std::string paper = ReadProfileString(files, profile, kSection, "Paper");
+  std::string paper = ReadProfileString(files, profile, kSection, PrintProfile::kPaper);
   return EqualIgnoringAsciiCase(TrimBlanks(paper, kBlanksAndTabs), "Letter") ? Paper::kLetter
                                                                              : Paper::kA4;
 }
 
 int WaitSeconds(FileSystem& files, const std::string& profile) {
-  double seconds =
-      RoundHalfEven(TextToNumber(ReadProfileString(files, profile, kSection, "Espera")));
+  double seconds = RoundHalfEven(
+      TextToNumber(ReadProfileString(files, profile, kSection, PrintProfile::kEspera)));
   if (!(seconds >= 1)) return kDefaultWait;
   return seconds > kLongestWait ? kLongestWait : static_cast<int>(seconds);
 }
@@ -39,7 +39,7 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 PrinterTarget MapDevice(FileSystem& files, const std::string& terminal_dir, const std::string& name,
                         TargetKinds kinds) {
-  const std::string profile = terminal_dir + kProfile;
+  const std::string profile = terminal_dir + PrintProfile::kName;
   std::string_view key = TrimBlanks(name, kBlanksAndTabs);
   if (!key.empty() && key.back() == ':') key.remove_suffix(1);
 

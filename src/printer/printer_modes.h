@@ -9,7 +9,7 @@
 
 namespace zul {
 
-// The slots of a printer's control sequences, in the order "Printer.cfg" stores them.
+// The slots of a printer's control sequences, in the order the printer profile stores them.
 enum class ProfileSlot : uint8_t {
   kPitch10,
   kPitch12,

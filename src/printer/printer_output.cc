@@ -4,6 +4,7 @@
 
 #include "printer/line_text.h"
 #include "printer/printer_profile.h"
+#include "settings/session_files.h"
 #include "util/ascii_text.h"
 
 namespace zul {
@@ -53,7 +54,7 @@ void PrinterOutput::Restart() {
 void PrinterOutput::LoadProfile() {
   printer_key_ = wanted_key_;
   sequences_.profile =
-      LoadPrinterProfile(context_.files, context_.terminal_dir + "Printer.cfg", device_.code);
+      LoadPrinterProfile(context_.files, context_.terminal_dir + kPrinterProfileName, device_.code);
   sequences_.reset = ResetSequence(sequences_.profile);
 }
 

@@ -23,7 +23,7 @@ namespace zul {
 
 // What the printer output works on. References only: the caller keeps them alive.
 struct PrinterContext {
-  FileSystem& files;                // "Printer.cfg" and "ZULPRINT.INI"
+  FileSystem& files;                // the printer and print profiles
   PrinterDevices& devices;          // opens the port of the output device
   Clock& clock;                     // when waiting output is due
   const std::string& terminal_dir;  // where those files are

@@ -18,7 +18,7 @@ struct PrinterProfile {
 
   const std::string& operator[](ProfileSlot slot) const { return sequences[SlotIndex(slot)]; }
   std::string& operator[](ProfileSlot slot) { return sequences[SlotIndex(slot)]; }
-  // In slot order, as "Printer.cfg" stores them.
+  // In slot order, as the printer profile stores them.
   auto begin() { return sequences.begin(); }
   auto end() { return sequences.end(); }
   auto begin() const { return sequences.begin(); }
@@ -29,7 +29,7 @@ struct PrinterProfile {
 // Which printer block a device code selects: its digit, plus 1 for "I". 0 means no profile.
 int16_t PrinterKey(char device_code);
 
-// The twelve sequences of the printer chosen by `device_code` from the bytes of a "Printer.cfg".
+// The twelve sequences of the printer chosen by `device_code` from the bytes of a printer profile.
 // Bytes past the end of `file` read as 0, so a short or damaged file gives zero-filled or empty
 // sequences. Reads at most kPrinterProfileReach bytes of `file`.
 PrinterProfile ParsePrinterProfile(std::string_view file, char device_code);
@@ -39,8 +39,8 @@ PrinterProfile ParsePrinterProfile(std::string_view file, char device_code);
 // than 99 entries.
 inline constexpr size_t kPrinterProfileReach = 10 + 8 * (2 + 99 * (2 + 99)) + 2 + 12 * (2 + 99);
 
-// Reads "Printer.cfg" at `path` for `device_code`. Opening the file creates it empty when it is
-// missing; a file that may only be read is still read, and one that cannot be read gives empty
+// Reads the printer profile at `path` for `device_code`. Opening the file creates it empty when it
+// is missing; a file that may only be read is still read, and one that cannot be read gives empty
 // sequences.
 PrinterProfile LoadPrinterProfile(FileSystem& files, const std::string& path, char device_code);
 

@@ -16,6 +16,7 @@
 
 namespace zul {
 
+class HostLookup;
 class PrinterDevices;
 struct TargetKind;
 
@@ -35,8 +36,8 @@ struct PrinterTarget {
 struct PortContext {
   Clock& clock;             // deadlines of the waits for the printer
   PrinterDevices& devices;  // ports on further targets: the files a drawn document goes to
-  // A printer drawn on pages follows the block of `device_code` in "Printer.cfg" of
-  // `terminal_dir`.
+  // A printer drawn on pages follows the block of `device_code` in the printer profile
+  // of `terminal_dir`.
   FileSystem& files;
   const std::string& terminal_dir;
   char device_code = '1';
@@ -45,6 +46,8 @@ struct PortContext {
   // Files of the session (the command file, the profiles) that no printer may write, whatever
   // path names them.
   std::span<const std::string> session_files = {};
+  // Looks network printers' names up; null for the system's resolver.
+  HostLookup* lookup = nullptr;
 };
 
 // A value of the device section as a kind reads it.

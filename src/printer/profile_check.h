@@ -10,7 +10,7 @@
 
 namespace zul {
 
-// What an administrator needs to know about a "Printer.cfg": how it is laid out, the sequences a
+// What an administrator needs to know about a printer profile: how it is laid out, the sequences a
 // run takes from it, and every place where it departs from its format.
 struct ProfileCheck {
   bool signature = false;  // starts with "ZULPRT": several printers in blocks
@@ -23,7 +23,7 @@ struct ProfileCheck {
   std::vector<std::string> defects;
 };
 
-// Checks the bytes of a "Printer.cfg" as read for `device_code`. Every length and count must be
+// Checks the bytes of a printer profile as read for `device_code`. Every length and count must be
 // two decimal characters (a one-digit number with a blank before or after it), every entry must
 // lie within the file, blocks must hold the twelve entries of a printer, the device code must
 // name a block the file holds, and nothing may follow the last entry.

@@ -14,6 +14,7 @@
 #include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
 #include "platform/fault.h"
+#include "platform/host_lookup_posix.h"
 #include "platform/io_posix.h"
 #include "printer/job_port_posix.h"
 #include "printer/target_probe_posix.h"
@@ -65,7 +66,8 @@ class SocketPort final : public JobPort {
  public:
   SocketPort(const PrinterTarget& target, const PortContext& context)
       : JobPort(context.clock, target.timeout_seconds, context.watch),
-        address_(SplitHostAndPort(target.address)) {}
+        address_(SplitHostAndPort(target.address)),
+        lookup_(context.lookup != nullptr ? *context.lookup : SystemHostLookup()) {}
   ~SocketPort() override { Abort(); }
 
   Fault Connect() override {
@@ -75,44 +77,43 @@ class SocketPort final : public JobPort {
     if (HoldsNul(host) || !IsPortNumber(port)) {
       return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
     }
-    addrinfo hints = {};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    int lookup = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
-    if (lookup == EAI_SYSTEM) {
-      NoteError(errno);
-      return FaultFromErrno(FaultSource::kSocket, errno);
-    }
-    if (lookup != 0) {
-      NoteCause(::gai_strerror(lookup));
+    // Looked up within the wait: a name server that never answers must not hold the run up
+    // longer than a printer that does not answer, and Esc ends the look-up at once.
+    const BoundedLookup lookup =
+        LookUpWithin(lookup_, host, port, Deadline::Seconds(clock_, timeout_seconds_), companions_);
+    if (lookup.kind == BoundedLookup::kAbandoned) return Fault::kAbandoned;
+    const HostLookupResult& found = lookup.result;
+    if (lookup.kind == BoundedLookup::kTimedOut || found.code != 0 || found.found.empty()) {
+      if (found.code == EAI_SYSTEM) {
+        NoteError(found.system_error);
+        return FaultFromErrno(FaultSource::kSocket, found.system_error);
+      }
+      // A name server that does not answer in time is a name that cannot be looked up now.
+      NoteCause(::gai_strerror(lookup.kind == BoundedLookup::kTimedOut ? EAI_AGAIN : found.code));
       return FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost);
     }
 
     // One listing at a time per printer, whatever name leads to it: turns are kept per address.
+    const NetworkAddress& first = found.found.front();
     char numeric_host[NI_MAXHOST];
     char numeric_port[NI_MAXSERV];
-    if (::getnameinfo(found->ai_addr, found->ai_addrlen, numeric_host, sizeof numeric_host,
-                      numeric_port, sizeof numeric_port, NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
+    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&first.address), first.length, numeric_host,
+                      sizeof numeric_host, numeric_port, sizeof numeric_port,
+                      NI_NUMERICHOST | NI_NUMERICSERV) != 0) {
       ::snprintf(numeric_host, sizeof numeric_host, "%s", host.c_str());
       ::snprintf(numeric_port, sizeof numeric_port, "%s", port.c_str());
     }
     const Fault turn =
         TakeLockFile("socket-" + std::string(numeric_host) + "-" + std::string(numeric_port),
                      FaultSource::kSocket);
-    if (turn != Fault::kNone) {
-      ::freeaddrinfo(found);
-      return turn;
-    }
+    if (turn != Fault::kNone) return turn;
 
     Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
     int error = ECONNREFUSED;
-    for (addrinfo* address = found; address != nullptr; address = address->ai_next) {
-      error = ConnectTo(*address, deadline);
+    for (const NetworkAddress& address : found.found) {
+      error = ConnectTo(address, deadline);
       if (error == 0 || error == ETIMEDOUT || error == ECANCELED) break;
     }
-    ::freeaddrinfo(found);
     if (error == ECANCELED) return Fault::kAbandoned;
     if (error == 0) return Fault::kNone;
     NoteError(error);
@@ -190,9 +191,9 @@ class SocketPort final : public JobPort {
  private:
   // Connects to one address within the deadline; 0, ECANCELED when the user abandoned, or the
   // errno.
-  [[nodiscard]] int ConnectTo(const addrinfo& address, const Deadline& deadline) {
-    int fd = ::socket(address.ai_family, address.ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                      address.ai_protocol);
+  [[nodiscard]] int ConnectTo(const NetworkAddress& address, const Deadline& deadline) {
+    int fd =
+        ::socket(address.family, address.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address.protocol);
     if (fd < 0) return errno;
     fd_.Reset(fd);
     // Until delivery is confirmed, closing resets the connection, also when this program dies
@@ -200,7 +201,8 @@ class SocketPort final : public JobPort {
     linger reset = {1, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
     int error = 0;
-    if (::connect(fd_.get(), address.ai_addr, address.ai_addrlen) != 0) {
+    if (::connect(fd_.get(), reinterpret_cast<const sockaddr*>(&address.address), address.length) !=
+        0) {
       error = errno;
       if (error == EINPROGRESS || error == EINTR) {
         Readiness readiness =
@@ -220,6 +222,7 @@ class SocketPort final : public JobPort {
   }
 
   HostAndPort address_;
+  HostLookup& lookup_;
   Descriptor fd_;
 };
 

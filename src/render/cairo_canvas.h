@@ -13,7 +13,7 @@ inline constexpr double kPngDotsPerInch = 100;
 // A canvas drawn with cairo in DejaVu Sans Mono (regular, bold, oblique, bold oblique, found
 // through fontconfig). A PDF keeps its text as text, fonts embedded, and hands out each page's
 // bytes as the page ends; a PNG page is one image, white, at kPngDotsPerInch. Code page 850 is
-// drawn as Unicode (byte 213 as the euro sign, as on the suite's screens).
+// drawn as Unicode (the euro byte as the euro sign, as on the suite's screens).
 std::unique_ptr<PageCanvas> MakeCairoCanvas(PageFormat format, Paper paper);
 
 }  // namespace zul

@@ -11,31 +11,15 @@
 namespace zul {
 namespace {
 
-constexpr unsigned char kEuroByte = 213;
-
-// Each code page 850 byte as Unicode; control bytes never reach a page. Byte 213 is the euro
-// sign, as on the suite's screens.
+// Each code page 850 byte as Unicode, the euro byte as the euro sign, as on the suite's
+// screens; control bytes never reach a page.
 std::array<uint32_t, 256> Cp850CodePoints() {
   std::array<uint32_t, 256> table{};
-  for (uint32_t b = 32; b < 127; ++b) table[b] = b;
-  for (uint32_t b = 128; b < 256; ++b) table[b] = kCp850High[b - 128];
-  table[kEuroByte] = 0x20AC;
-  return table;
-}
-
-std::string Utf8(uint32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | c >> 6);
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | c >> 12);
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
+  for (int b = 32; b < 256; ++b) {
+    const auto byte = static_cast<uint8_t>(b);
+    table[byte] = byte == kEuroByte ? kEuroSign : Cp850Character(byte);
   }
-  return s;
+  return table;
 }
 
 // A font at one unit per em, for measuring and for reaching the font file.
@@ -83,7 +67,7 @@ void FontFaces::Load(FontFace& face) {
     face.code_points = Cp850CodePoints();
     for (size_t b = 32; b < 256; ++b) {
       if (b == 127) continue;
-      std::string utf8 = Utf8(face.code_points[b]);
+      std::string utf8 = Utf8Of(face.code_points[b]);
       cairo_glyph_t* glyphs = nullptr;
       int count = 0;
       if (cairo_scaled_font_text_to_glyphs(font, 0, 0, utf8.data(), static_cast<int>(utf8.size()),

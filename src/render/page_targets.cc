@@ -5,6 +5,7 @@
 #include "printer/target_probe_posix.h"
 #include "render/canvas_module.h"
 #include "render/rendered_port.h"
+#include "settings/session_files.h"
 
 namespace zul {
 namespace {
@@ -14,7 +15,8 @@ std::unique_ptr<PrinterPort> OpenDrawn(PageFormat format, const PrinterTarget& t
   const Paper paper = target.paper;
   return std::make_unique<RenderedPrinterPort>(
       context, target, format,
-      ReadRenderProfile(context.files, context.terminal_dir + "Printer.cfg", context.device_code),
+      ReadRenderProfile(context.files, context.terminal_dir + kPrinterProfileName,
+                        context.device_code),
       [format, paper](std::string* error) {
         // Loaded at the first job, not at start-up: see CanvasModule.
         CanvasModule module = CanvasModule::Load();

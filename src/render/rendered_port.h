@@ -66,8 +66,8 @@ class RenderedPrinterPort final : public PrinterPort {
 // the extension gets it.
 std::string PngPagePath(const std::string& path, int number);
 
-// The printer profile a rendered printer follows: the sequences "Printer.cfg" at `path` holds for
-// `device_code`, read without creating the file; empty ones when the code selects no profile or
+// The printer profile a rendered printer follows: the sequences the printer profile at `path` holds
+// for `device_code`, read without creating the file; empty ones when the code selects no profile or
 // the file cannot be read.
 PrinterProfile ReadRenderProfile(FileSystem& files, const std::string& path, char device_code);
 

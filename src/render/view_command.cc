@@ -5,9 +5,22 @@
 #include "platform/fault.h"
 #include "render/make_canvas.h"
 #include "render/rendered_port.h"
+#include "settings/session_files.h"
 #include "util/ascii_text.h"
 
 namespace zul {
+
+std::string ViewUsage() {
+  return std::string("usage: zulprint-view LISTING.prn [--profile ") + kPrinterProfileName +
+         "] [--printer N] [--paper A4|Letter]\n"
+         "                     -o OUT.pdf|OUT.png\n"
+         "Draws a captured printer stream as the printer would print it: into a PDF, or into "
+         "one PNG\n"
+         "image per page (OUT-1.png, OUT-2.png, ...). --printer chooses the block of a profile "
+         "that\n"
+         "holds several printers (1 to 9, or I; 1 when missing).\n"
+         "       zulprint-view --help | --version\n";
+}
 namespace {
 
 constexpr size_t kChunk = 64 * 1024;

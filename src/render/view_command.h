@@ -23,13 +23,8 @@ struct ViewOptions {
   Paper paper = Paper::kA4;
 };
 
-inline constexpr char kViewUsage[] =
-    "usage: zulprint-view LISTING.prn [--profile Printer.cfg] [--printer N] [--paper A4|Letter]\n"
-    "                     -o OUT.pdf|OUT.png\n"
-    "Draws a captured printer stream as the printer would print it: into a PDF, or into one PNG\n"
-    "image per page (OUT-1.png, OUT-2.png, ...). --printer chooses the block of a profile that\n"
-    "holds several printers (1 to 9, or I; 1 when missing).\n"
-    "       zulprint-view --help | --version\n";
+// The text of --help.
+std::string ViewUsage();
 
 // Parses the arguments after the program name. False with a one-line `error` when they make no
 // sense; --help or --version anywhere sets `help` or `version` and stops there.

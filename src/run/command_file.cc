@@ -16,6 +16,7 @@
 #include "run/run_log.h"
 #include "run/status_window.h"
 #include "settings/profile_reader.h"
+#include "settings/session_files.h"
 #include "settings/session_settings.h"
 
 namespace zul {
@@ -103,12 +104,12 @@ void PrintCommands(Session& session, ByteSource& commands_file, PrinterOutput& o
 std::vector<std::string> SessionFiles(Session& session) {
   const SessionSettings& settings = session.settings;
   const std::string paths[] = {
-      settings.TempDir + "zulprint.tmp",
-      WithSeparator(session.platform.env.Get("ZULTMP")) + "Sessio.ini",
-      settings.TempDir + kTerminalProfile,
+      settings.TempDir + kCommandFileName,
+      WithSeparator(session.platform.env.Get("ZULTMP")) + SessionFile::kName,
+      settings.TempDir + TerminalFile::kName,
       UserProfilePath(session.platform.env),
-      settings.TerminalDir + "ZULPRINT.INI",
-      settings.TerminalDir + "Printer.cfg",
+      settings.TerminalDir + PrintProfile::kName,
+      settings.TerminalDir + kPrinterProfileName,
   };
   std::vector<std::string> files;
   for (const std::string& path : paths) files.push_back(session.platform.files.Resolve(path));
@@ -119,7 +120,7 @@ std::vector<std::string> SessionFiles(Session& session) {
 std::unique_ptr<ByteSource> OpenCommandFile(Session& session) {
   FileSystem& files = session.platform.files;
   const std::string& temp_dir = session.settings.TempDir;
-  const std::string path = temp_dir + "zulprint.tmp";
+  const std::string path = temp_dir + kCommandFileName;
   OpenFailure failure;
   std::unique_ptr<ByteSource> source = files.OpenBytes(path, &failure);
   if (source) return source;
@@ -142,9 +143,10 @@ void RunCommandFile(Session& session, FileSystem& profiles) {
   Console& console = session.platform.console;
   const SessionSettings& settings = session.settings;
   const TargetKinds kinds = PrinterTargetKinds();
-  const OutputDevice device = ChooseOutputDevice(
-      ReadProfileString(profiles, settings.TempDir + kTerminalProfile, "Sistema", "Sortida"),
-      profiles, settings.TerminalDir, kinds);
+  const OutputDevice device =
+      ChooseOutputDevice(ReadProfileString(profiles, settings.TempDir + TerminalFile::kName,
+                                           TerminalFile::kSistema, TerminalFile::kSortida),
+                         profiles, settings.TerminalDir, kinds);
   const std::string target = DescribeTarget(device.target);
   EscWatch watch(console, session.keys, WaitingLogLine(device.name, target));
   // Without a command file nothing reaches the printer, and nothing is opened for it: an output
@@ -173,7 +175,7 @@ void RunCommandFile(Session& session, FileSystem& profiles) {
     output.FinishOutput();
     if (!output.RestartNeeded()) break;
     output.Restart();
-    commands = files.OpenBytes(settings.TempDir + "zulprint.tmp", nullptr);
+    commands = files.OpenBytes(settings.TempDir + kCommandFileName, nullptr);
     if (!commands) break;
   }
   status.Remove();

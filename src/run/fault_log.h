@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "printer/fault_handler.h"
+#include "settings/language.h"
 
 namespace zul {
 
@@ -15,10 +16,10 @@ namespace zul {
 // answer follows on a line of its own; otherwise one line comes after the answer.
 class FaultLogger : public FaultHandler {
  public:
-  FaultLogger(Console& console, std::string language, std::string device, std::string target,
+  FaultLogger(Console& console, Language language, std::string device, std::string target,
               FaultHandler& next)
       : console_(console),
-        language_(std::move(language)),
+        language_(language),
         device_(std::move(device)),
         target_(std::move(target)),
         next_(next) {}
@@ -27,7 +28,7 @@ class FaultLogger : public FaultHandler {
 
  private:
   Console& console_;
-  std::string language_;
+  Language language_;
   std::string device_;
   std::string target_;
   FaultHandler& next_;

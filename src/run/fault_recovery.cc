@@ -1,7 +1,6 @@
 #include "run/fault_recovery.h"
 
-#include <array>
-
+#include "locale/system_texts.h"
 #include "platform/fault.h"
 #include "popups/key_wait.h"
 #include "screen/message_box.h"
@@ -10,69 +9,22 @@
 namespace zul {
 namespace {
 
-constexpr char kNoAnswer[] = "CONNECTEU IMPRESSORA I POLSEU QUALSEVOL TECLA.";
-constexpr char kOffLine[] = "IMPRESSORA FORA DE L\xD6NIA. POLSEU QUALSEVOL TECLA.";
-constexpr char kNoPaper[] = "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.";
-constexpr char kUnknownStart[] = "ERROR INDETERMINAT ";
-constexpr char kUnknownEnd[] =
-    ". TRUQUEU AL VOSTRE DISTRIBU\xD8"
-    "DOR.";
-
-struct Translation {
-  const char* catalan;
-  const char* spanish;
-  const char* galician;
-  const char* aranese;
-};
-
-constexpr std::array<Translation, 5> kTranslations = {{
-    {kNoAnswer, "CONECTE IMPRESORA Y PULSE CUALQUIER TECLA.",
-     "CONECTE IMPRESSORA E PULSE QUALQUER TECLA.",
-     "CONNECTATZ IMPRESSORA E POSSEU QUINSEVOLH TECLA."},
-    {kOffLine, "IMPRESORA FUERA DE LINEA. PULSE CUALQUIER TECLA.",
-     "IMPRESSORA FORA DE LINHA. PULSE QUALQUER TECLA.",
-     "IMPRESSORA DEH\xE3RA DE LINHA. POSSEU QUINSEVOLH TECLA."},
-    {kNoPaper, "IMPRESORA SIN PAPEL. PULSE CUALQUIER TECLA.",
-     "IMPRESSORA SEM PAPEL. PULSE QUALQUER TECLA.",
-     "IMPRESSORA SENSE PAP\xD4R. POSSEU QUINSEVOLH TECLA."},
-    {kUnknownStart, "ERROR INDETERMINADO ", "ERRO INDETERMINADO ", "ERROR INDETERMINAT "},
-    {kUnknownEnd, ". LLAME A SU DISTRIBUIDOR.", ". CHAME AO SEU DISTRIBUIDOR.",
-     ". TRUCATZ ATH V\xE3STE DISTRIBU\xD8"
-     "DOR."},
-}};
-
 constexpr int kEsc = 27;
 
 }  // namespace
 
-std::string TranslateFaultText(std::string_view language, std::string_view text) {
-  const char* Translation::*column = nullptr;
-  if (language == "SPA") {
-    column = &Translation::spanish;
-  } else if (language == "GLG") {
-    column = &Translation::galician;
-  } else if (language == "OCI") {
-    column = &Translation::aranese;
-  } else {
-    return std::string(text);
-  }
-  for (const Translation& row : kTranslations) {
-    if (text == row.catalan) return row.*column;
-  }
-  return std::string(text);
-}
-
-std::string FaultMessage(std::string_view language, Fault fault) {
+std::string FaultMessage(Language language, Fault fault) {
+  const SystemTexts& texts = TextsIn(language);
   switch (fault) {
     case Fault::kNoAnswer:
-      return TranslateFaultText(language, kNoAnswer);
+      return std::string(texts.no_answer);
     case Fault::kPrinterFault:
-      return TranslateFaultText(language, kOffLine);
+      return std::string(texts.off_line);
     case Fault::kOutOfPaper:
-      return TranslateFaultText(language, kNoPaper);
+      return std::string(texts.no_paper);
     default:
-      return TranslateFaultText(language, kUnknownStart) + std::to_string(FaultNumber(fault)) +
-             TranslateFaultText(language, kUnknownEnd);
+      return std::string(texts.other_fault_start) + std::to_string(FaultNumber(fault)) +
+             std::string(texts.other_fault_end);
   }
 }
 

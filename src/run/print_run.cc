@@ -2,6 +2,7 @@
 
 #include "platform/read_once_files.h"
 #include "run/run_log.h"
+#include "settings/session_files.h"
 
 namespace zul {
 
@@ -15,7 +16,7 @@ void PrintRun(Session& session) {
 }
 
 std::string MailSenderPath(FileSystem& files, const std::string& exe_dir) {
-  return files.Resolve(exe_dir + "ZULEML");
+  return files.Resolve(exe_dir + kMailSenderName);
 }
 
 void FinishPrintRun(Session& session) {

@@ -17,7 +17,7 @@ void RunCommandFile(Session& session, FileSystem& profiles);
 // tells when it could not be started or did not end well.
 void FinishPrintRun(Session& session);
 
-// The e-mail sender's path: ExeDir + "ZULEML", or a case-insensitive match of that name.
+// The e-mail sender's path: ExeDir + its name, or a case-insensitive match of that name.
 std::string MailSenderPath(FileSystem& files, const std::string& exe_dir);
 
 }  // namespace zul

@@ -1,5 +1,6 @@
 #include "run/program_request.h"
 
+#include "settings/session_files.h"
 #include "util/version.h"
 
 namespace zul {
@@ -13,16 +14,22 @@ ProgramRequest ReadProgramRequest(const std::vector<std::string_view>& arguments
 }
 
 std::string UsageText() {
-  return "Usage: zulprint\n"
-         "       zulprint --check | --help | --version\n"
-         "\n"
-         "Prints the print command file zulprint.tmp of the session's temporary folder ($ZULTMP)\n"
+  return std::string(
+             "Usage: zulprint\n"
+             "       zulprint --check | --help | --version\n"
+             "\n"
+             "Prints the print command file ") +
+         kCommandFileName +
+         " of the session's temporary folder ($ZULTMP)\n"
          "on the printer that the terminal's settings choose, showing the page and line in a\n"
          "status window, or as log lines on standard error without a terminal. Any other\n"
          "arguments are ignored. The exit status of a print run is always 0.\n"
          "\n"
          "Environment: ZULTMP, ZULTERM, ZULEXE, ZULROOT, TERM.\n"
-         "Profiles: Sessio.ini, VaroTerm.ini, Varo.ini, ZULPRINT.INI, Printer.cfg.\n"
+         "Profiles: " +
+         SessionFile::kName + ", " + TerminalFile::kName + ", " + UserProfile::kName + ", " +
+         PrintProfile::kName + ", " + kPrinterProfileName +
+         ".\n"
          "\n"
          "  --check    show what a print run here would use (folders, profiles, printers and\n"
          "             whether they can be reached, the printer profile and its defects) without\n"

@@ -1,7 +1,6 @@
 #ifndef ZUL_RUN_SESSION_H_
 #define ZUL_RUN_SESSION_H_
 
-#include "locale/format_characters.h"
 #include "platform/platform.h"
 #include "popups/calculator.h"
 #include "popups/calendar.h"
@@ -12,6 +11,7 @@
 #include "screen/colour_state.h"
 #include "screen/screen_context.h"
 #include "screen/window_state.h"
+#include "settings/format_characters.h"
 #include "settings/print_settings.h"
 #include "settings/session_settings.h"
 

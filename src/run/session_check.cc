@@ -1,14 +1,15 @@
 #include "run/session_check.h"
 
-#include "locale/format_characters.h"
 #include "printer/device_map.h"
 #include "printer/output_device.h"
 #include "printer/printer_modes.h"
 #include "printer/printer_profile.h"
 #include "printer/profile_check.h"
 #include "run/print_run.h"
+#include "settings/format_characters.h"
 #include "settings/print_settings.h"
 #include "settings/profile_reader.h"
+#include "settings/session_files.h"
 #include "settings/session_settings.h"
 #include "util/version.h"
 
@@ -33,10 +34,17 @@ std::string FolderSourceText(FolderSource source, const SessionFolders& folders)
   return "";
 }
 
-std::string LanguageName(const std::string& code) {
-  if (code == "SPA") return "Spanish";
-  if (code == "GLG") return "Galician";
-  if (code == "OCI") return "Aranese";
+std::string LanguageName(Language language) {
+  switch (language) {
+    case Language::kSpanish:
+      return "Spanish";
+    case Language::kGalician:
+      return "Galician";
+    case Language::kAranese:
+      return "Aranese";
+    case Language::kCatalan:
+      break;
+  }
   return "Catalan";
 }
 
@@ -88,7 +96,8 @@ void CheckProfile(Report& report, FileSystem& files, const std::string& path, bo
     return;
   }
   if (!found) {
-    report.Line("printer profile", "none: plain text (a run creates Printer.cfg empty)");
+    report.Line("printer profile",
+                std::string("none: plain text (a run creates ") + kPrinterProfileName + " empty)");
     return;
   }
   std::string bytes;
@@ -129,15 +138,15 @@ SessionCheck CheckSession(const CheckContext& context) {
   report.Line("program folder",
               settings.ExeDir.empty() ? "none (ZULEXE is not set)" : settings.ExeDir + " (ZULEXE)");
 
-  report.File("Sessio.ini", folders.session_file);
-  report.File("VaroTerm.ini", settings.TempDir + "VaroTerm.ini");
-  report.File("Varo.ini", UserProfilePath(env));
-  report.File("ZULPRINT.INI", settings.TerminalDir + "ZULPRINT.INI");
-  const std::string profile_path = settings.TerminalDir + "Printer.cfg";
-  const bool profile_found = report.File("Printer.cfg", profile_path);
-  const bool commands_found = report.File("zulprint.tmp", settings.TempDir + "zulprint.tmp");
+  report.File(SessionFile::kName, folders.session_file);
+  report.File(TerminalFile::kName, settings.TempDir + TerminalFile::kName);
+  report.File(UserProfile::kName, UserProfilePath(env));
+  report.File(PrintProfile::kName, settings.TerminalDir + PrintProfile::kName);
+  const std::string profile_path = settings.TerminalDir + kPrinterProfileName;
+  const bool profile_found = report.File(kPrinterProfileName, profile_path);
+  const bool commands_found = report.File(kCommandFileName, settings.TempDir + kCommandFileName);
 
-  report.Line("language", settings.Language + " (" + LanguageName(settings.Language) + ")");
+  report.Line("language", settings.LanguageCode + " (" + LanguageName(settings.Language) + ")");
   FormatCharacters formats;
   LoadDateCharacters(formats, env, files);
   LoadNumberCharacters(formats, env, files);
@@ -155,8 +164,8 @@ SessionCheck CheckSession(const CheckContext& context) {
                                      (print.PrtTambe != 0 ? ", PrtTambe too)" : ")"));
   }
 
-  const std::string setting =
-      ReadProfileString(files, settings.TempDir + "VAROTERM.INI", "Sistema", "Sortida");
+  const std::string setting = ReadProfileString(files, settings.TempDir + TerminalFile::kName,
+                                                TerminalFile::kSistema, TerminalFile::kSortida);
   const char device_code = DeviceCode(setting);
   const std::string printer = DeviceName(device_code);
   report.Line("output setting", (setting.empty() ? "none" : setting) + ": the printer " + printer);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fault.h"
+#include "settings/session_files.h"
 #include "util/digits.h"
 
 namespace zul {
@@ -16,12 +17,13 @@ namespace {
 
 // The window file: bytes 1 to 4 hold the next free position P (32-bit little-endian), records
 // follow from position 5. Positions here are 1-based, as in the file's own numbers.
-constexpr char kWindowFile[] = "WinPush.tmp";
 constexpr int64_t kFirstRecord = 5;
 constexpr int kHeaderLength = 20;  // ten 2-digit fields
 constexpr int kLengthField = 5;    // the record's own length, at its end
 
-std::string WindowFilePath(const ScreenContext& screen) { return screen.temp_dir + kWindowFile; }
+std::string WindowFilePath(const ScreenContext& screen) {
+  return screen.temp_dir + kWindowFileName;
+}
 
 bool Within(int value, int first, int last) { return value >= first && value <= last; }
 

@@ -7,7 +7,7 @@
 
 namespace zul {
 
-// Saves the screen region (frame included) to "WinPush.tmp" in TempDir and makes it the current
+// Saves the screen region (frame included) to the window file in TempDir and makes it the current
 // window; a corner outside the screen does nothing.
 void PushWindow(const ScreenContext& screen, int top, int left, int bottom, int right);
 // Restores the topmost saved region, the cursor and the previous window.

@@ -8,7 +8,8 @@
 
 namespace zul {
 
-// Section "Entrada" of "ZULPRINT.INI" in the terminal folder.
+// What happens around the printing: section "Entrada" of the print profile (PrintProfile) in
+// the terminal folder.
 struct PrintSettings {
   int16_t PerCorreu = 0;  // send by e-mail: start the sender at the end, SEND lines may mute
   int16_t PrtTambe = 0;   // print everything even when sending by e-mail

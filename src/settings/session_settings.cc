@@ -1,6 +1,7 @@
 #include "settings/session_settings.h"
 
 #include "settings/profile_reader.h"
+#include "settings/session_files.h"
 #include "settings/working_date.h"
 #include "util/text_number.h"
 
@@ -16,6 +17,13 @@ std::string ToLanguageCode(std::string value) {
   return value;
 }
 
+Language LanguageOfCode(std::string_view code) {
+  if (code == "SPA") return Language::kSpanish;
+  if (code == "GLG") return Language::kGalician;
+  if (code == "OCI") return Language::kAranese;
+  return Language::kCatalan;
+}
+
 ColourPalette ParsePalette(const std::string& text) {
   ColourPalette palette;
   auto colour = [&](size_t position) {
@@ -29,15 +37,18 @@ ColourPalette ParsePalette(const std::string& text) {
   return palette;
 }
 
-std::string UserProfilePath(const Environment& env) { return env.Get("ZULROOT") + "Varo.ini"; }
+std::string UserProfilePath(const Environment& env) {
+  return env.Get("ZULROOT") + UserProfile::kName;
+}
 
 SessionFolders FindSessionFolders(const Environment& env, FileSystem& files) {
   SessionFolders folders;
   std::string temp = WithSeparator(env.Get("ZULTMP"));
-  folders.session_file = temp + "Sessio.ini";
+  folders.session_file = temp + SessionFile::kName;
 
   // TERM names the terminal type on Linux; it is a folder only on systems set up that way.
-  std::string terminal = ReadProfileString(files, folders.session_file, "Terminal", "Dir");
+  std::string terminal =
+      ReadProfileString(files, folders.session_file, SessionFile::kTerminal, SessionFile::kDir);
   folders.terminal_source = FolderSource::kSessionFile;
   if (terminal.empty()) {
     terminal = env.Get("ZULTERM");
@@ -66,20 +77,24 @@ SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files) {
   settings.TerminalDir = folders.terminal;
   settings.TempDir = folders.temp;
 
-  std::string terminal_file = settings.TempDir + kTerminalProfile;
-  int16_t selection =
-      TextToInt16Wrapped(ReadProfileString(files, terminal_file, "Pantalla", "Seleccio"));
-  std::string palette =
-      ReadProfileString(files, terminal_file, "Pantalla", "Col" + std::to_string(selection));
+  std::string terminal_file = settings.TempDir + TerminalFile::kName;
+  int16_t selection = TextToInt16Wrapped(
+      ReadProfileString(files, terminal_file, TerminalFile::kPantalla, TerminalFile::kSeleccio));
+  std::string palette = ReadProfileString(files, terminal_file, TerminalFile::kPantalla,
+                                          TerminalFile::kCol + std::to_string(selection));
   settings.Palette = ParsePalette(palette.empty() ? kDefaultPalette : palette);
 
   settings.SystemDate = LoadWorkingDate(files, terminal_file);
 
-  settings.Language = ToLanguageCode(ReadProfileString(files, terminal_file, "Sistema", "Idioma"));
-  if (settings.Language == "   ") {
-    settings.Language =
-        ToLanguageCode(ReadProfileString(files, UserProfilePath(env), "Usuari", "Idioma"));
+  // A blank code in the terminal file leaves the choice to the user profile.
+  std::string language = ToLanguageCode(
+      ReadProfileString(files, terminal_file, TerminalFile::kSistema, TerminalFile::kIdioma));
+  if (language == "   ") {
+    language = ToLanguageCode(
+        ReadProfileString(files, UserProfilePath(env), UserProfile::kUsuari, UserProfile::kIdioma));
   }
+  settings.LanguageCode = language;
+  settings.Language = LanguageOfCode(language);
   return settings;
 }
 

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/environment.h"
 #include "platform/files.h"
+#include "settings/language.h"
 
 namespace zul {
 
@@ -24,8 +26,9 @@ struct SessionSettings {
   std::string TerminalDir;  // ends with "/" unless empty
   std::string TempDir;      // ends with "/" unless empty
   ColourPalette Palette{};
-  std::string SystemDate;  // packed date, or empty
-  std::string Language = "   ";
+  std::string SystemDate;                            // packed date, or empty
+  std::string LanguageCode = "   ";                  // three characters, as the profiles give them
+  zul::Language Language = zul::Language::kCatalan;  // what LanguageCode selects
 };
 
 // Appends "/" to a non-empty directory that does not end with one.
@@ -34,27 +37,29 @@ std::string WithSeparator(std::string directory);
 // The first three characters of a profile value, blank-filled on the right.
 std::string ToLanguageCode(std::string value);
 
+// The language of a LanguageCode: "SPA" Spanish, "GLG" Galician, "OCI" Aranese, compared byte
+// for byte; any other code is Catalan.
+Language LanguageOfCode(std::string_view code);
+
 // Reads a palette text of twenty digits, four per entry; missing characters read as 0.
 ColourPalette ParsePalette(const std::string& text);
 
-// The user profile: $ZULROOT followed directly by "Varo.ini".
+// The user profile: $ZULROOT followed directly by its name, no separator between.
 std::string UserProfilePath(const Environment& env);
-
-// The terminal's profile in the session's temporary folder.
-inline constexpr char kTerminalProfile[] = "VaroTerm.ini";
 
 // Where each of the session's folders was found.
 enum class FolderSource {
   kNone,            // nothing set: files are looked for in the current folder
   kZulTmp,          // the temporary folder from ZULTMP
   kTerminalFolder,  // the temporary folder is the terminal folder (ZULTMP unset)
-  kSessionFile,     // the terminal folder from Dir in [Terminal] of Sessio.ini
+  kSessionFile,     // the terminal folder from Dir in [Terminal] of the session file
   kZulTerm,         // the terminal folder from ZULTERM
   kTerm,            // the terminal folder from TERM, which names an existing folder
 };
 
 // The session's temporary and terminal folders, each ending with "/" unless empty, and where
-// they came from. `session_file` is the Sessio.ini that was asked for Dir.
+// they came from. `session_file` is the session file (SessionFile) that was
+// asked for Dir.
 struct SessionFolders {
   std::string temp;
   FolderSource temp_source = FolderSource::kNone;

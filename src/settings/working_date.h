@@ -7,8 +7,8 @@
 
 namespace zul {
 
-// The session's working date: key "Data" of section "Sistema" of `terminal_file`, packed as it
-// stands (not checked); empty when not configured. The platform clock is never asked.
+// The session's working date from `terminal_file` (TerminalFile), packed as it stands (not
+// checked); empty when not configured. The platform clock is never asked.
 std::string LoadWorkingDate(FileSystem& files, const std::string& terminal_file);
 
 }  // namespace zul

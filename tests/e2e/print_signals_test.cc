@@ -1,30 +1,24 @@
 // A run of the real zulprint ended by a signal in the middle of a listing: the printer must see
 // that the job was cut short, never an end that looks like a whole listing. A print command is
 // ended with a signal (not left a plain end of its input), a network printer sees a reset.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <thread>
 
+#include "platform/lock_file_posix.h"
 #include "support/live_program.h"
+#include "support/paced_network_printer.h"
 #include "support/temp_dir.h"
 
 namespace zul::testing {
 namespace {
 
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 // A listing of about 50 KB.
@@ -48,65 +42,6 @@ bool Ended(pid_t pid) {
          fields[name_end + 2] == 'Z';
 }
 
-// A network printer on 127.0.0.1 that takes 2 KB a second and tells how the connection ended.
-class SlowNetworkPrinter {
- public:
-  SlowNetworkPrinter() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int small = 4096;
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 1);
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~SlowNetworkPrinter() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    ::close(fd_);
-  }
-  std::string uri() const { return "socket://127.0.0.1:" + std::to_string(port_); }
-  size_t received() const { return received_; }
-  // "reset", "closed" (a clean end of the data), or "" while it lasts.
-  std::string ending() const {
-    return ended_ == 0 ? "" : ended_ == ECONNRESET ? "reset" : ended_ == -1 ? "closed" : "other";
-  }
-
- private:
-  void Serve() {
-    pollfd listening = {fd_, POLLIN, 0};
-    while (!stop_ && ::poll(&listening, 1, 100) != 1) {
-    }
-    if (stop_) return;
-    const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-    char buffer[200];
-    while (!stop_) {
-      pollfd in = {client, POLLIN, 0};
-      if (::poll(&in, 1, 100) != 1) continue;
-      const ssize_t got = ::recv(client, buffer, sizeof buffer, 0);
-      if (got <= 0) {
-        ended_ = got == 0 ? -1 : errno;
-        break;
-      }
-      received_ += static_cast<size_t>(got);
-      std::this_thread::sleep_for(milliseconds(100));  // the printer's pace
-    }
-    ::close(client);
-  }
-
-  int fd_ = -1;
-  uint16_t port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<size_t> received_{0};
-  std::atomic<int> ended_{0};
-  std::thread thread_;
-};
-
 class PrintSignalsTest : public ::testing::Test {
  protected:
   void SetUp() override { ::signal(SIGPIPE, SIG_IGN); }
@@ -115,12 +50,7 @@ class PrintSignalsTest : public ::testing::Test {
     dir_.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
     dir_.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=" + printer + "\r\nEspera=30\r\n");
     dir_.Write("zulprint.tmp", Commands());
-    LiveProgram::Options options;
-    options.program = ZULPRINT_BIN;
-    options.environment = SessionEnvironment(dir_.path());
-    options.working_dir = dir_.path();
-    options.stderr_path = dir_.path() + "log.txt";
-    return std::make_unique<LiveProgram>(options);
+    return std::make_unique<LiveProgram>(SessionRun(ZULPRINT_BIN, dir_.path()));
   }
 
   TempDir dir_;
@@ -156,7 +86,7 @@ TEST_F(PrintSignalsTest, PrintCommandIsEndedWithASignal) {
 TEST_F(PrintSignalsTest, NetworkPrinterSeesAReset) {
   for (int signal_number : {SIGTERM, SIGKILL}) {
     SCOPED_TRACE(::strsignal(signal_number));
-    SlowNetworkPrinter printer;
+    PacedNetworkPrinter printer(200, 0);  // 2 KB a second
     auto zulprint = Start(printer.uri());
     ASSERT_TRUE(WaitFor([&] { return printer.received() >= 1000; }, seconds(20)));
     zulprint->Signal(signal_number);
@@ -165,6 +95,10 @@ TEST_F(PrintSignalsTest, NetworkPrinterSeesAReset) {
     // The printer takes what reached it before the end, then hears how the connection ended.
     ASSERT_TRUE(WaitFor([&] { return !printer.ending().empty(); }, seconds(30)));
     EXPECT_EQ(printer.ending(), "reset");
+    // A run killed holding the printer leaves its lock file, which the next run would take.
+    ::unlink((SharedLockFolder() + "/zulprint-socket-127.0.0.1-" + std::to_string(printer.port()) +
+              ".lock")
+                 .c_str());
   }
 }
 

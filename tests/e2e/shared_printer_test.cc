@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -99,6 +100,33 @@ class Reader {
   std::thread thread_;
 };
 
+// A pseudo-terminal standing for a printer on a serial line: bytes pass unchanged, as to a
+// printer.
+struct SerialLine {
+  SerialLine() {
+    termios raw;
+    ok = ::openpty(&master, &line, name, nullptr, nullptr) == 0 && ::tcgetattr(line, &raw) == 0;
+    ::cfmakeraw(&raw);
+    ok = ok && ::tcsetattr(line, TCSANOW, &raw) == 0;
+  }
+  ~SerialLine() {
+    ::close(line);
+    ::close(master);
+  }
+  bool ok = false;
+  int master = -1;
+  int line = -1;
+  char name[128] = {};
+};
+
+// A session in `dir` printing `commands` on lpt1, which leads to `printer`.
+void WriteSession(const TempDir& dir, const std::string& printer, const std::string& commands) {
+  dir.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
+  dir.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=" + printer + "\r\nEspera=30\r\n");
+  dir.Write("Printer.cfg", std::string(22, '0') + "02\x1b@");
+  dir.Write("zulprint.tmp", commands);
+}
+
 class SharedPrinterTest : public ::testing::Test {
  protected:
   // Starts the runs, all printing on lpt1 that leads to `printer`, while the test holds the
@@ -114,16 +142,8 @@ class SharedPrinterTest : public ::testing::Test {
     for (int run = 0; run < kRuns; ++run) {
       sessions.push_back(std::make_unique<TempDir>());
       const TempDir& dir = *sessions.back();
-      dir.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
-      dir.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=" + printer + "\r\nEspera=30\r\n");
-      dir.Write("Printer.cfg", std::string(22, '0') + "02\x1b@");
-      dir.Write("zulprint.tmp", listings_[static_cast<size_t>(run)].commands);
-      LiveProgram::Options options;
-      options.program = ZULPRINT_BIN;
-      options.environment = SessionEnvironment(dir.path());
-      options.working_dir = dir.path();
-      options.stderr_path = dir.path() + "log.txt";
-      runs.push_back(std::make_unique<LiveProgram>(options));
+      WriteSession(dir, printer, listings_[static_cast<size_t>(run)].commands);
+      runs.push_back(std::make_unique<LiveProgram>(SessionRun(ZULPRINT_BIN, dir.path())));
       runs.back()->EndInput();
     }
     const bool all_wait = WaitFor(
@@ -137,6 +157,8 @@ class SharedPrinterTest : public ::testing::Test {
         },
         seconds(20));
     EXPECT_TRUE(all_wait);
+    // Let go as a run does: a lock file goes, and the waiting runs take its name anew.
+    if (lock.starts_with(SharedLockFolder())) ::unlink(lock.c_str());
     ::close(held);
     std::vector<std::string> logs;
     for (int run = 0; run < kRuns; ++run) {
@@ -180,22 +202,13 @@ TEST_F(SharedPrinterTest, FourRunsToOneFifo) {
 
 // A pseudo-terminal stands for a printer on a serial line.
 TEST_F(SharedPrinterTest, FourRunsToOneTerminalLine) {
-  int master = -1;
-  int line = -1;
-  char name[128];
-  ASSERT_EQ(::openpty(&master, &line, name, nullptr, nullptr), 0);
-  // Bytes pass unchanged, as to a printer.
-  termios raw;
-  ASSERT_EQ(::tcgetattr(line, &raw), 0);
-  ::cfmakeraw(&raw);
-  ASSERT_EQ(::tcsetattr(line, TCSANOW, &raw), 0);
-  Reader reader(master);
-  const std::vector<std::string> logs = RunAllAtOnce(name, name);
+  SerialLine line;
+  ASSERT_TRUE(line.ok);
+  Reader reader(line.master);
+  const std::vector<std::string> logs = RunAllAtOnce(line.name, line.name);
   const std::string& stream = reader.Stop();
   EXPECT_TRUE(WholeOneAfterAnother(stream, listings_)) << stream.size() << " bytes";
   ExpectEachRunSaysItPrinted(logs);
-  ::close(line);
-  ::close(master);
 }
 
 // Each run empties the file in its turn and writes its listing whole: the last one stays.
@@ -207,6 +220,32 @@ TEST_F(SharedPrinterTest, FourRunsToOneFile) {
   for (const Listing& listing : listings_) one_listing = one_listing || printed == listing.printed;
   EXPECT_TRUE(one_listing) << printed.size() << " bytes";
   ExpectEachRunSaysItPrinted(logs);
+}
+
+// A driver that lets one program at a time open its device, as USB and parallel printers' do:
+// here a terminal line in exclusive mode, which refuses a second open (EBUSY) to anybody without
+// the administrator's capability, so root runs zulprint without it.
+TEST_F(SharedPrinterTest, DeviceThatRefusesASecondOpenIsWaitedFor) {
+  SerialLine line;
+  ASSERT_TRUE(line.ok);
+  ASSERT_EQ(::ioctl(line.line, TIOCEXCL), 0);
+  Reader reader(line.master);
+  WriteSession(dir_, line.name, listings_[0].commands);
+  LiveProgram::Options options = SessionRun(ZULPRINT_BIN, dir_.path());
+  if (::geteuid() == 0) {
+    options.program = "/usr/bin/setpriv";
+    options.arguments = {"--bounding-set=-sys_admin", "--", ZULPRINT_BIN};
+  }
+  LiveProgram zulprint(options);
+  zulprint.EndInput();
+  ASSERT_TRUE(WaitFor(
+      [&] { return dir_.Read("log.txt").find("waiting for the printer") != std::string::npos; },
+      seconds(20)))
+      << dir_.Read("log.txt");
+  ASSERT_EQ(::ioctl(line.line, TIOCNXCL), 0);
+  EXPECT_TRUE(zulprint.Wait(seconds(30)).exited);
+  EXPECT_TRUE(reader.Stop() == listings_[0].printed);
+  ExpectEachRunSaysItPrinted({dir_.Read("log.txt")});
 }
 
 }  // namespace

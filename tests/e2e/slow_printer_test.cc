@@ -1,24 +1,19 @@
 // Printers slower than zulprint, with the real program: a network printer and a print command
 // that take a few kilobytes a second. Espera counts from the printer's own progress, and where the
 // printer stopped is where the printer stopped, not where the sending got to.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/live_program.h"
+#include "support/paced_network_printer.h"
 #include "support/temp_dir.h"
 
 namespace zul::testing {
@@ -65,76 +60,6 @@ std::string StoppedAt(const std::string& printed) {
          std::to_string(lines + 1);
 }
 
-// A network printer on 127.0.0.1 with a small receive buffer that reads `per_tenth` bytes
-// every tenth of a second, and stops reading (keeping the connection) after `stop_after` bytes
-// when that is not 0.
-class SlowNetworkPrinter {
- public:
-  SlowNetworkPrinter(size_t per_tenth, size_t stop_after)
-      : per_tenth_(per_tenth), stop_after_(stop_after) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int small = 4096;
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 4);
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~SlowNetworkPrinter() { Stop(); }
-  std::string uri() const { return "socket://127.0.0.1:" + std::to_string(port_); }
-  // When it last took bytes.
-  Clock::time_point last_read() const { return last_read_.load(); }
-  // What each connection carried, once the printer is stopped.
-  const std::vector<std::string>& Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    return jobs_;
-  }
-
- private:
-  void Serve() {
-    while (!stop_) {
-      pollfd listening = {fd_, POLLIN, 0};
-      if (::poll(&listening, 1, 100) != 1) continue;
-      const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) return;
-      std::string job;
-      std::vector<char> buffer(per_tenth_);
-      while (!stop_) {
-        if (stop_after_ > 0 && job.size() >= stop_after_) {
-          std::this_thread::sleep_for(milliseconds(20));
-          continue;
-        }
-        pollfd in = {client, POLLIN, 0};
-        if (::poll(&in, 1, 100) != 1) continue;
-        const ssize_t got = ::recv(client, buffer.data(), buffer.size(), 0);
-        if (got <= 0) break;
-        job.append(buffer.data(), static_cast<size_t>(got));
-        last_read_ = Clock::now();
-        std::this_thread::sleep_for(milliseconds(100));  // the printer's pace
-      }
-      ::close(client);
-      jobs_.push_back(job);
-    }
-  }
-
-  size_t per_tenth_;
-  size_t stop_after_;
-  int fd_ = -1;
-  uint16_t port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<Clock::time_point> last_read_{Clock::now()};
-  std::thread thread_;
-  std::vector<std::string> jobs_;
-};
-
 class SlowPrinterTest : public ::testing::Test {
  protected:
   void SetUp() override { ::signal(SIGPIPE, SIG_IGN); }
@@ -147,12 +72,7 @@ class SlowPrinterTest : public ::testing::Test {
                                    "\r\nEspera=" + std::to_string(espera) + "\r\n");
     dir_.Write("Printer.cfg", std::string(22, '0') + "02\x1b@");
     dir_.Write("zulprint.tmp", commands);
-    LiveProgram::Options options;
-    options.program = ZULPRINT_BIN;
-    options.environment = SessionEnvironment(dir_.path());
-    options.working_dir = dir_.path();
-    options.stderr_path = dir_.path() + "log.txt";
-    return std::make_unique<LiveProgram>(options);
+    return std::make_unique<LiveProgram>(SessionRun(ZULPRINT_BIN, dir_.path()));
   }
 
   std::string Log() const { return dir_.Read("log.txt"); }
@@ -164,7 +84,7 @@ class SlowPrinterTest : public ::testing::Test {
 // that long, so it gets the listing once, whole, and nothing is a fault.
 TEST_F(SlowPrinterTest, NetworkPrinterTakingTwoKilobytesASecondGetsTheListingOnce) {
   const Listing listing = Pages(5, 50);  // 12.8 KB
-  SlowNetworkPrinter printer(200, 0);
+  PacedNetworkPrinter printer(200, 0);
   auto zulprint = Start(printer.uri(), listing.commands, 3);
   zulprint->EndInput();
   const LiveProgram::Ending ending = zulprint->Wait(seconds(60));
@@ -181,7 +101,7 @@ TEST_F(SlowPrinterTest, NetworkPrinterThatStopsTakingBytesIsAFaultEsperaSecondsL
   const Listing listing = Pages(10, 50);
   // 10 KB a second: on a connection to the same machine the printer's receive window opens
   // again only when half its small buffer is free, so its progress shows in steps of 0.4 s.
-  SlowNetworkPrinter printer(1000, 16000);
+  PacedNetworkPrinter printer(1000, 16000);
   auto zulprint = Start(printer.uri(), listing.commands, 3);
   zulprint->EndInput();
   ASSERT_TRUE(WaitFor([&] { return Log().find("CONNECTEU") != std::string::npos; }, seconds(30)))

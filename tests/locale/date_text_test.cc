@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "settings/session_settings.h"
+
 namespace zul {
 namespace {
 
@@ -20,10 +22,10 @@ struct Case {
 
 void CheckLanguages(const std::string& date, const Case& c) {
   SCOPED_TRACE(testing::Message() << "style " << c.style << " fields " << c.fields);
-  EXPECT_EQ(FormatDate(date, c.style, c.fields, "CAT", '/', "DMA"), c.catalan);
-  EXPECT_EQ(FormatDate(date, c.style, c.fields, "SPA", '/', "DMA"), c.spanish);
-  EXPECT_EQ(FormatDate(date, c.style, c.fields, "GLG", '/', "DMA"), c.galician);
-  EXPECT_EQ(FormatDate(date, c.style, c.fields, "OCI", '/', "DMA"), c.aranese);
+  EXPECT_EQ(FormatDate(date, c.style, c.fields, Language::kCatalan, '/', "DMA"), c.catalan);
+  EXPECT_EQ(FormatDate(date, c.style, c.fields, Language::kSpanish, '/', "DMA"), c.spanish);
+  EXPECT_EQ(FormatDate(date, c.style, c.fields, Language::kGalician, '/', "DMA"), c.galician);
+  EXPECT_EQ(FormatDate(date, c.style, c.fields, Language::kAranese, '/', "DMA"), c.aranese);
 }
 
 TEST(FormatDate, StylesInEveryLanguage) {
@@ -62,7 +64,8 @@ TEST(FormatDate, MonthNamesAndAbbreviations) {
   };
   for (const Row& row : kRows) {
     SCOPED_TRACE(testing::Message() << row.language << " month " << row.month);
-    EXPECT_EQ(FormatDate(Packed(2024, row.month, 1), row.style, "dm", row.language, '/', "DMA"),
+    EXPECT_EQ(FormatDate(Packed(2024, row.month, 1), row.style, "dm", LanguageOfCode(row.language),
+                         '/', "DMA"),
               row.text);
   }
 }
@@ -99,18 +102,20 @@ TEST(FormatDate, OrderSeparatorAndFields) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(testing::Message() << "style " << row.style << " fields " << row.fields
                                     << " order " << row.order << " expecting " << row.text);
-    EXPECT_EQ(FormatDate(row.date, row.style, row.fields, "CAT", row.separator, row.order),
-              row.text);
+    EXPECT_EQ(
+        FormatDate(row.date, row.style, row.fields, Language::kCatalan, row.separator, row.order),
+        row.text);
   }
 }
 
 TEST(FormatDate, MonthsOutsideTheYearHaveAnEmptyName) {
   const std::string date = Packed(2024, 13, 5);
-  EXPECT_EQ(FormatDate(date, 2, "dma", "CAT", '/', "DMA"), "5 de  del 2024");
-  EXPECT_EQ(FormatDate(date, 1, "dma", "OCI", '/', "DMA"), "5/   /2024 ");
-  EXPECT_EQ(FormatDate(date, 0, "dma", "OCI", '/', "DMA"), "5/13/2024 ");
-  EXPECT_EQ(FormatDate("\xff\xff\xff\xff", 2, "dma", "GLG", '/', "DMA"), "27 de  do 2727");
-  EXPECT_EQ(FormatDate("\x94", -1, "", "GLG", '/', "DMA"), "0020-00-00");
+  EXPECT_EQ(FormatDate(date, 2, "dma", Language::kCatalan, '/', "DMA"), "5 de  del 2024");
+  EXPECT_EQ(FormatDate(date, 1, "dma", Language::kAranese, '/', "DMA"), "5/   /2024 ");
+  EXPECT_EQ(FormatDate(date, 0, "dma", Language::kAranese, '/', "DMA"), "5/13/2024 ");
+  EXPECT_EQ(FormatDate("\xff\xff\xff\xff", 2, "dma", Language::kGalician, '/', "DMA"),
+            "27 de  do 2727");
+  EXPECT_EQ(FormatDate("\x94", -1, "", Language::kGalician, '/', "DMA"), "0020-00-00");
 }
 
 }  // namespace

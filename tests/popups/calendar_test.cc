@@ -127,7 +127,7 @@ TEST_F(CalendarTest, HeaderAndMonthNamesFollowTheLanguage) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.language);
-    session_.settings.Language = c.language;
+    session_.settings.Language = LanguageOfCode(c.language);
     session_.settings.SystemDate = PackedDateOf(2024, 9, 1);
     Keys({kAltC, "\x1b"});
     console_.frames.clear();

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -12,14 +13,17 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fakes/memory_file_system.h"
 #include "platform/fault.h"
+#include "platform/host_lookup_posix.h"
 #include "platform/lock_file_posix.h"
 #include "printer/command_port_posix.h"
 #include "printer/path_port_posix.h"
@@ -74,12 +78,15 @@ class PosixPrinterDevicesTest : public ::testing::Test {
   void SetUp() override { ::signal(SIGPIPE, SIG_IGN); }
 
   std::unique_ptr<PrinterPort> Open(const TargetKind& kind, std::string address,
-                                    int timeout_seconds = 1, WaitWatch* watch = nullptr) {
+                                    int timeout_seconds = 1, WaitWatch* watch = nullptr,
+                                    HostLookup* lookup = nullptr) {
     PrinterTarget target;
     target.kind = &kind;
     target.address = std::move(address);
     target.timeout_seconds = timeout_seconds;
-    return devices_.Open(target, {clock_, devices_, files_, no_folder_, '1', watch});
+    PortContext context{clock_, devices_, files_, no_folder_, '1', watch};
+    context.lookup = lookup;
+    return devices_.Open(target, context);
   }
   std::unique_ptr<PrinterPort> OpenPath(const std::string& path) { return Open(kPathTarget, path); }
   std::unique_ptr<PrinterPort> OpenCommand(const std::string& line) {
@@ -516,20 +523,26 @@ class TurnWatch : public WaitWatch {
 // Holds the exclusive lock of a file, as another run printing on the same printer does.
 class Holder {
  public:
-  // A lock file is made when missing; a device or file is opened as it is.
+  // A lock file is made when missing, and removed as it is let go, as a run does; a device or
+  // file is opened as it is.
   explicit Holder(const std::string& path)
-      : fd_(path.starts_with(SharedLockFolder())
-                ? OpenLockFile(path)
-                : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+      : path_(path),
+        lock_file_(path.starts_with(SharedLockFolder())),
+        fd_(lock_file_ ? OpenLockFile(path)
+                       : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
     EXPECT_EQ(TryExclusiveLock(fd_), 0) << path;
   }
   ~Holder() { Release(); }
   void Release() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    if (lock_file_) ::unlink(path_.c_str());
+    ::close(fd_);
     fd_ = -1;
   }
 
  private:
+  std::string path_;
+  bool lock_file_;
   int fd_;
 };
 
@@ -596,6 +609,13 @@ TEST_F(PosixPrinterDevicesTest, PrinterHeldByAnotherRunIsWaitedFor) {
       }
       EXPECT_EQ(written.fault, Fault::kNone);
       EXPECT_EQ(written.taken, 4u);
+      // While the port has the printer nobody else gets it, though the other run removed its
+      // lock file as it let go.
+      const int probe = c.lock.starts_with(SharedLockFolder())
+                            ? OpenLockFile(c.lock)
+                            : ::open(c.lock.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      EXPECT_EQ(TryExclusiveLock(probe), EWOULDBLOCK);
+      ::close(probe);
       if (c.kind == &kSocketTarget) {
         EXPECT_EQ(port->Close(), Fault::kNone);
         EXPECT_EQ(network.Received(), "mine");
@@ -617,6 +637,66 @@ TEST_F(PosixPrinterDevicesTest, PrinterHeldByAnotherRunIsWaitedFor) {
   }
   ::close(fifo_reader);
   ::close(master);
+}
+
+// A name server that answers nothing until the test ends; then that it knows no such name.
+class SilentNameServer : public HostLookup {
+ public:
+  ~SilentNameServer() override {
+    std::unique_lock<std::mutex> hold(mutex_);
+    released_ = true;
+    changed_.notify_all();
+    // The look-ups given up still run on their threads: they must be over before this goes.
+    changed_.wait(hold, [this] { return asked_ == 0; });
+  }
+  HostLookupResult Find(const std::string&, const std::string&) override {
+    std::unique_lock<std::mutex> hold(mutex_);
+    ++asked_;
+    changed_.wait(hold, [this] { return released_; });
+    --asked_;
+    changed_.notify_all();
+    return {EAI_NONAME, 0, {}};
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool released_ = false;
+  int asked_ = 0;
+};
+
+// The look-up of a network printer's name is bounded by the wait and by Esc, whatever the name
+// server does.
+TEST_F(PosixPrinterDevicesTest, NameServerThatNeverAnswers) {
+  SilentNameServer name_server;
+  struct Case {
+    std::string name;
+    int abandon_at;  // 0: never
+    Fault fault;
+    std::chrono::milliseconds at_least;
+    std::chrono::milliseconds below;
+  };
+  using std::chrono::milliseconds;
+  const Case kCases[] = {
+      {"the wait of one second passes", 0, Fault::kDeviceUnavailable, milliseconds(900),
+       milliseconds(3000)},
+      {"Esc at once", 2, Fault::kAbandoned, milliseconds(0), milliseconds(1000)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    CountingWatch watch(c.abandon_at > 0 ? c.abandon_at : 1 << 30);
+    auto port = Open(kSocketTarget, "printer.example:9100", 1, &watch, &name_server);
+    const auto start = std::chrono::steady_clock::now();
+    const Written written = WriteTo(*port, "x");
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(written.fault, c.fault);
+    EXPECT_EQ(written.taken, 0u);
+    EXPECT_GE(took, c.at_least);
+    EXPECT_LT(took, c.below);
+    if (c.fault == Fault::kDeviceUnavailable) {
+      EXPECT_EQ(port->FaultCause(), "Temporary failure in name resolution");
+    }
+  }
 }
 
 TEST_F(PosixPrinterDevicesTest, SocketPortMustBeANumberFrom1To65535) {

@@ -57,7 +57,7 @@ TEST(PrinterFaultPrompt, RetriesOnAnyKeyButEsc) {
     PromptSetting setting;
     const std::vector<Cell> before = setting.Cells();
     setting.console.QueueInput({c.key, c.held});
-    PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys, "   ");
+    PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys, Language::kCatalan);
 
     EXPECT_EQ(prompt.Handle({.number = Fault::kOutOfPaper}) == FaultAnswer::kRetry, c.retry);
     EXPECT_EQ(setting.console.alerts(), 1);
@@ -72,7 +72,7 @@ TEST(PrinterFaultPrompt, RetriesOnAMouseRelease) {
   PromptSetting setting;
   setting.console.SetMousePresent(true);
   setting.console.QueueInput({"\xff\xff\x08\x01", {}, 5, 10});
-  PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys, "   ");
+  PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys, Language::kCatalan);
   EXPECT_EQ(prompt.Handle({.number = Fault::kNoAnswer}), FaultAnswer::kRetry);
   EXPECT_FALSE(setting.console.mouse_reporting());
 }
@@ -114,7 +114,8 @@ TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
     const std::string row_22 = setting.console.screen().RowText(22);
     const std::string row_24 = setting.console.screen().RowText(24);
     setting.console.QueueKeys("x");
-    PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys, c.language);
+    PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys,
+                              LanguageOfCode(c.language));
     EXPECT_EQ(prompt.Handle({.number = c.fault}), FaultAnswer::kRetry);
 
     const std::vector<std::string>& shown = setting.console.rows();
@@ -136,7 +137,7 @@ TEST(PrinterFaultPrompt, ShowsTheMessageInABoxNearTheBottom) {
 TEST(PrinterFaultPrompt, ShowsThePrintersOwnWordsUnderTheMessage) {
   PromptSetting setting;
   setting.console.QueueKeys("x");
-  PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys, "   ");
+  PrinterFaultPrompt prompt(setting.session.screen, setting.session.keys, Language::kCatalan);
   PrinterFault fault;
   fault.number = Fault::kDeviceIo;
   fault.printer_words = "lp: Destination \"office\" is not accepting jobs.";

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "settings/session_settings.h"
+
 namespace zul {
 namespace {
 
@@ -51,33 +53,8 @@ TEST(FaultMessage, ByLanguageAndFault) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE("'" + c.language + "' " + std::to_string(c.fault));
-    EXPECT_EQ(FaultMessage(c.language, static_cast<Fault>(c.fault)), c.expected);
+    EXPECT_EQ(FaultMessage(LanguageOfCode(c.language), static_cast<Fault>(c.fault)), c.expected);
   }
-}
-
-TEST(TranslateFaultText, LeavesUnknownTextsAlone) {
-  struct Case {
-    std::string text;
-  };
-  const Case kCases[] = {
-      {"IMPRESSORA FORA DE LINIA. POLSEU QUALSEVOL TECLA."},  // no accent: no match
-      {"ERROR INDETERMINAT"},                                 // without its blank
-      {"connecteu impressora i polseu qualsevol tecla."},
-      {""},
-  };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(TranslateFaultText("SPA", c.text), c.text);
-  }
-}
-
-TEST(TranslateFaultText, TranslatesThePartsOfTheGeneralMessage) {
-  EXPECT_EQ(TranslateFaultText("GLG", "ERROR INDETERMINAT "), "ERRO INDETERMINADO ");
-  EXPECT_EQ(TranslateFaultText("OCI", "ERROR INDETERMINAT "), "ERROR INDETERMINAT ");
-  EXPECT_EQ(TranslateFaultText("SPA",
-                               ". TRUQUEU AL VOSTRE DISTRIBU\xD8"
-                               "DOR."),
-            ". LLAME A SU DISTRIBUIDOR.");
 }
 
 }  // namespace

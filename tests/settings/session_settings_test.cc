@@ -47,7 +47,8 @@ TEST_F(SessionSettingsTest, NothingConfigured) {
   EXPECT_EQ(s.Palette[0].foreground, 15);
   EXPECT_EQ(s.Palette[2].background, 7);
   EXPECT_EQ(s.SystemDate, "");
-  EXPECT_EQ(s.Language, "   ");
+  EXPECT_EQ(s.LanguageCode, "   ");
+  EXPECT_EQ(s.Language, Language::kCatalan);
 }
 
 TEST_F(SessionSettingsTest, FoldersFromEnvironmentAndSessionFile) {
@@ -108,15 +109,37 @@ TEST_F(SessionSettingsTest, PaletteSelection) {
   }
 }
 
+TEST(LanguageOfCode, OnlyTheThreeCodesByteForByte) {
+  struct Case {
+    std::string code;
+    Language language;
+  };
+  const Case kCases[] = {
+      {"SPA", Language::kSpanish}, {"GLG", Language::kGalician}, {"OCI", Language::kAranese},
+      {"CAT", Language::kCatalan}, {"   ", Language::kCatalan},  {"spa", Language::kCatalan},
+      {"Glg", Language::kCatalan}, {"SP ", Language::kCatalan},  {"SPA ", Language::kCatalan},
+      {"", Language::kCatalan},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("'" + c.code + "'");
+    EXPECT_EQ(LanguageOfCode(c.code), c.language);
+  }
+}
+
 TEST_F(SessionSettingsTest, LanguageFromTerminalThenUserProfile) {
   struct Case {
     std::string terminal;
     std::string user;
-    std::string language;
+    std::string code;
+    Language language;
   };
+  // The code is the value's first three characters: "Spanish" is "Spa", Catalan. A terminal
+  // code that is not blank wins, even one that means Catalan.
   const Case kCases[] = {
-      {"Spanish", "", "Spa"}, {"SPA", "GLG", "SPA"}, {"", "GLG", "GLG"},
-      {"", "", "   "},        {"ES", "", "ES "},     {"   ", "OCI", "OCI"},
+      {"Spanish", "", "Spa", Language::kCatalan}, {"SPANISH", "", "SPA", Language::kSpanish},
+      {"SPA", "GLG", "SPA", Language::kSpanish},  {"", "GLG", "GLG", Language::kGalician},
+      {"", "", "   ", Language::kCatalan},        {"ES", "OCI", "ES ", Language::kCatalan},
+      {"   ", "OCI", "OCI", Language::kAranese},  {"  ", "OCI", "OCI", Language::kAranese},
   };
   env_.Set("ZULTMP", "/t");
   env_.Set("ZULROOT", "/home/u/");
@@ -124,14 +147,16 @@ TEST_F(SessionSettingsTest, LanguageFromTerminalThenUserProfile) {
     SCOPED_TRACE(c.terminal + "/" + c.user);
     files_.AddFile("/t/VaroTerm.ini", "[Sistema]\r\nIdioma=" + c.terminal + "\r\n");
     files_.AddFile("/home/u/Varo.ini", "[Usuari]\r\nIdioma=" + c.user + "\r\n");
-    EXPECT_EQ(Load().Language, c.language);
+    const SessionSettings settings = Load();
+    EXPECT_EQ(settings.LanguageCode, c.code);
+    EXPECT_EQ(settings.Language, c.language);
   }
 }
 
 TEST_F(SessionSettingsTest, UserProfileNameIsJoinedWithoutSeparator) {
   env_.Set("ZULROOT", "/home/suite");
   files_.AddFile("/home/suiteVaro.ini", "[Usuari]\r\nIdioma=OCI\r\n");
-  EXPECT_EQ(Load().Language, "OCI");
+  EXPECT_EQ(Load().Language, Language::kAranese);
 }
 
 TEST_F(SessionSettingsTest, WorkingDateIsPackedAsItStands) {

@@ -152,4 +152,13 @@ std::vector<std::string> SessionEnvironment(const std::string& dir) {
   return environment;
 }
 
+LiveProgram::Options SessionRun(const std::string& program, const std::string& dir) {
+  LiveProgram::Options options;
+  options.program = program;
+  options.environment = SessionEnvironment(dir);
+  options.working_dir = dir;
+  options.stderr_path = dir + "log.txt";
+  return options;
+}
+
 }  // namespace zul::testing

@@ -67,6 +67,10 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
 // The environment zulprint needs for a session in `dir`, headless, plus the sanitizers' options.
 std::vector<std::string> SessionEnvironment(const std::string& dir);
 
+// `program` (zulprint) run headless on the session in `dir`, its standard error in `dir`'s
+// "log.txt".
+LiveProgram::Options SessionRun(const std::string& program, const std::string& dir);
+
 }  // namespace zul::testing
 
 #endif  // ZUL_TESTS_SUPPORT_LIVE_PROGRAM_H_

@@ -8,12 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "pty_session.h"
+#include "support/live_program.h"
 #include "support/temp_dir.h"
 
 namespace zul::testing {
@@ -33,12 +33,9 @@ void PrepareSession(const TempDir& dir, const std::string& printer, const std::s
 PtySession::Options Zulprint(const TempDir& dir) {
   PtySession::Options options;
   options.argv = {ZULPRINT_BIN};
-  const std::string folder = dir.path().substr(0, dir.path().size() - 1);
-  options.env = {"ZULTMP=" + folder, "ZULTERM=" + folder, "PATH=/usr/bin:/bin", "LC_ALL=C.UTF-8",
-                 "TERM=xterm"};
-  for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name))
-      options.env.push_back(std::string(name) + "=" + value);
+  options.env = SessionEnvironment(dir.path());
+  for (std::string& entry : options.env) {
+    if (entry.starts_with("TERM=")) entry = "TERM=xterm";
   }
   return options;
 }

@@ -3,28 +3,55 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <cstdint>
+#include <string>
 
 namespace zul {
 namespace {
 
-// The table says what the C library's converter says, byte for byte.
-TEST(Cp850, HighBytesAreTheConvertersCodePoints) {
-  iconv_t cd = iconv_open("UTF-32LE", "CP850");
+// The C library's own code page 850 (glibc's wchar_t holds the code point).
+char32_t LibraryCharacter(iconv_t cd, uint8_t byte) {
+  char in = static_cast<char>(byte);
+  wchar_t out = 0;
+  char* in_ptr = &in;
+  char* out_ptr = reinterpret_cast<char*>(&out);
+  size_t in_left = 1;
+  size_t out_left = sizeof out;
+  if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<size_t>(-1)) return 0;
+  return static_cast<char32_t>(out);
+}
+
+TEST(Cp850Character, EveryByteAsTheCLibraryReadsIt) {
+  iconv_t cd = iconv_open("WCHAR_T", "CP850");
   ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
-  for (int b = 128; b < 256; ++b) {
-    char in = static_cast<char>(b);
-    unsigned char out[4] = {};
-    char* in_ptr = &in;
-    char* out_ptr = reinterpret_cast<char*>(out);
-    size_t in_left = 1;
-    size_t out_left = sizeof out;
-    ASSERT_NE(iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left), static_cast<size_t>(-1)) << b;
-    const uint32_t expected =
-        uint32_t{out[0]} | uint32_t{out[1]} << 8 | uint32_t{out[2]} << 16 | uint32_t{out[3]} << 24;
-    EXPECT_EQ(kCp850High[static_cast<size_t>(b - 128)], expected) << "byte " << b;
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_EQ(Cp850Character(static_cast<uint8_t>(b)),
+              LibraryCharacter(cd, static_cast<uint8_t>(b)));
   }
   iconv_close(cd);
+}
+
+TEST(Cp850Character, TheSuitesOwnLetters) {
+  EXPECT_EQ(Cp850Character(0x87), U'\u00E7');  // ç
+  EXPECT_EQ(Cp850Character(0xD6), U'\u00CD');  // Í
+  EXPECT_EQ(Cp850Character(0xC4), U'\u2500');  // the frame's line
+  EXPECT_EQ(Cp850Character(kEuroByte), U'\u0131');
+}
+
+TEST(Utf8Of, OneTwoAndThreeBytes) {
+  struct Case {
+    char32_t c;
+    std::string utf8;
+  };
+  const Case kCases[] = {
+      {U'\0', std::string(1, '\0')}, {U'\x7F', "\x7F"},           {U'\u0080', "\xC2\x80"},
+      {U'\u00E7', "\xC3\xA7"},       {U'\u07FF', "\xDF\xBF"},     {U'\u0800', "\xE0\xA0\x80"},
+      {kEuroSign, "\xE2\x82\xAC"},   {U'\uFFFD', "\xEF\xBF\xBD"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<uint32_t>(c.c));
+    EXPECT_EQ(Utf8Of(c.c), c.utf8);
+  }
 }
 
 }  // namespace

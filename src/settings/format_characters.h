@@ -1,17 +1,15 @@
-#ifndef ZUL_LOCALE_FORMAT_CHARACTERS_H_
-#define ZUL_LOCALE_FORMAT_CHARACTERS_H_
+#ifndef ZUL_SETTINGS_FORMAT_CHARACTERS_H_
+#define ZUL_SETTINGS_FORMAT_CHARACTERS_H_
 
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/environment.h"
 #include "platform/files.h"
 
 namespace zul {
 
-// The user's date and number characters, from section "Usuari" of the user profile. Each field
+// The user's date and number characters, from the user profile (UserProfile). Each field
 // is read the first time an operation needs it and kept for the rest of the run; an unset field
 // has not been read yet.
 struct FormatCharacters {
@@ -27,14 +25,6 @@ struct FormatCharacters {
 void LoadDateCharacters(FormatCharacters& characters, const Environment& env, FileSystem& files);
 void LoadNumberCharacters(FormatCharacters& characters, const Environment& env, FileSystem& files);
 
-// FormatDate and FormatNumber with the user's characters, loaded first when still unread.
-// `language` is the session's three-character LanguageCode.
-std::string FormatDate(FormatCharacters& characters, const Environment& env, FileSystem& files,
-                       std::string_view date, int16_t style, std::string_view fields,
-                       std::string_view language);
-std::string FormatNumber(FormatCharacters& characters, const Environment& env, FileSystem& files,
-                         std::string_view mask, double value);
-
 }  // namespace zul
 
-#endif  // ZUL_LOCALE_FORMAT_CHARACTERS_H_
+#endif  // ZUL_SETTINGS_FORMAT_CHARACTERS_H_

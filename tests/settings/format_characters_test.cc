@@ -1,10 +1,12 @@
-#include "locale/format_characters.h"
+#include "settings/format_characters.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fakes/memory_environment.h"
+#include "locale/date_text.h"
+#include "locale/number_mask.h"
 #include "platform/environment.h"
 #include "platform/files_posix.h"
 #include "settings/session_settings.h"
@@ -26,6 +28,20 @@ struct UserProfileFixture {
   PosixFileSystem files;
   FormatCharacters characters;
 };
+
+// A date, fields "dma", and an amount written with the characters the profile gives, each
+// loaded when first needed.
+std::string Date(UserProfileFixture& user, const std::string& date, int16_t style,
+                 Language language = Language::kCatalan) {
+  LoadDateCharacters(user.characters, user.env, user.files);
+  return FormatDate(date, style, "dma", language, *user.characters.DatCaracter,
+                    *user.characters.DatOrdre);
+}
+
+std::string Amount(UserProfileFixture& user, const std::string& mask, double value) {
+  LoadNumberCharacters(user.characters, user.env, user.files);
+  return FormatNumber(mask, value, *user.characters.DecCaracter, *user.characters.MilCaracter);
+}
 
 TEST(FormatCharacters, UserSettingsFromVaroIni) {
   struct Case {
@@ -50,9 +66,8 @@ TEST(FormatCharacters, UserSettingsFromVaroIni) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.profile);
     UserProfileFixture user(&c.profile);
-    EXPECT_EQ(FormatDate(user.characters, user.env, user.files, kChristmas, 0, "dma", "CAT"),
-              c.short_date);
-    EXPECT_EQ(FormatNumber(user.characters, user.env, user.files, "ZZ,ZZ9.99", 1234.5), c.amount);
+    EXPECT_EQ(Date(user, kChristmas, 0), c.short_date);
+    EXPECT_EQ(Amount(user, "ZZ,ZZ9.99", 1234.5), c.amount);
   }
 }
 
@@ -75,30 +90,26 @@ TEST(FormatCharacters, DateOrderAndSeparatorInEveryStyle) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.profile);
     UserProfileFixture user(&c.profile);
-    EXPECT_EQ(FormatDate(user.characters, user.env, user.files, c.date, c.style, "dma", "CAT"),
-              c.text);
+    EXPECT_EQ(Date(user, c.date, c.style), c.text);
   }
 }
 
 TEST(FormatCharacters, MissingProfileGivesTheDefaults) {
   UserProfileFixture user(nullptr);
-  EXPECT_EQ(FormatDate(user.characters, user.env, user.files, kChristmas, 1, "dma", "CAT"),
-            "25/des/2024");
-  EXPECT_EQ(FormatNumber(user.characters, user.env, user.files, "Z,ZZ9.99", 1200.5), "1.200'50");
+  EXPECT_EQ(Date(user, kChristmas, 1), "25/des/2024");
+  EXPECT_EQ(Amount(user, "Z,ZZ9.99", 1200.5), "1.200'50");
 }
 
 TEST(FormatCharacters, EachFieldIsReadOnceWhenFirstNeeded) {
   const std::string first = "[Usuari]\r\nDatCaracter=-\r\nDecCaracter=,\r\n";
   UserProfileFixture user(&first);
-  EXPECT_EQ(FormatNumber(user.characters, user.env, user.files, "9.9", 1.5), "1,5");
+  EXPECT_EQ(Amount(user, "9.9", 1.5), "1,5");
   // The date fields are still unread: they come from the profile as it is now.
   user.dir.Write("Varo.ini", "[Usuari]\r\nDatCaracter=.\r\nDecCaracter=;\r\n");
-  EXPECT_EQ(FormatDate(user.characters, user.env, user.files, kChristmas, 0, "dma", "CAT"),
-            "25.12.2024");
+  EXPECT_EQ(Date(user, kChristmas, 0), "25.12.2024");
   user.dir.Write("Varo.ini", "[Usuari]\r\nDatCaracter=*\r\nDecCaracter=*\r\n");
-  EXPECT_EQ(FormatNumber(user.characters, user.env, user.files, "9.9", 1.5), "1,5");
-  EXPECT_EQ(FormatDate(user.characters, user.env, user.files, kChristmas, 0, "dma", "CAT"),
-            "25.12.2024");
+  EXPECT_EQ(Amount(user, "9.9", 1.5), "1,5");
+  EXPECT_EQ(Date(user, kChristmas, 0), "25.12.2024");
 }
 
 TEST(FormatCharacters, LongDatesInTheLanguageOfTheUserProfile) {
@@ -115,9 +126,7 @@ TEST(FormatCharacters, LongDatesInTheLanguageOfTheUserProfile) {
     const std::string profile = "[Usuari]\r\nIdioma=" + c.idioma + "\r\n";
     UserProfileFixture user(&profile);
     const SessionSettings settings = LoadSessionSettings(user.env, user.files);
-    EXPECT_EQ(FormatDate(user.characters, user.env, user.files, "\x94\x98\x84\x85", 2, "dma",
-                         settings.Language),
-              c.text);
+    EXPECT_EQ(Date(user, "\x94\x98\x84\x85", 2, settings.Language), c.text);
   }
 }
 
