@@ -34,6 +34,13 @@ std::string SharedLockFolder() {
   return ChooseLockFolder(kCandidates, "/tmp");
 }
 
+bool StillNamed(int fd, const std::string& path) {
+  struct stat opened;
+  struct stat named;
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
 int OpenLockFile(const std::string& path) {
   // A name that appears or goes between the steps is looked at again, a few times.
   for (int attempt = 0; attempt < 4; ++attempt) {

@@ -24,6 +24,10 @@ std::string ChooseLockFolder(std::span<const std::string> candidates, const std:
 // printer): /run/lock or /var/lock when every user can create files there, otherwise /tmp.
 std::string SharedLockFolder();
 
+// Whether `path` still names the file open as `fd`: a lock taken on a lock file that was removed
+// meanwhile keeps nobody out.
+bool StillNamed(int fd, const std::string& path);
+
 // Opens the lock file at `path` for TryExclusiveLock, creating it readable by all when it is
 // missing, safely in a folder others can write to: never through a symbolic link, and only a
 // regular file (another user's is fine: locking needs only reading). The descriptor

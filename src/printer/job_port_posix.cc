@@ -1,5 +1,7 @@
 #include "printer/job_port_posix.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 
 #include "platform/fault.h"
@@ -77,19 +79,34 @@ int JobPort::WaitForTurn(const std::function<int()>& take) {
 
 Fault JobPort::TakeLockFile(const std::string& name, FaultSource source) {
   const std::string path = SharedLockFolder() + "/zulprint-" + name + ".lock";
-  lock_.Reset(OpenLockFile(path));
-  if (!lock_.valid()) {
-    const int error = errno;
-    NoteCause("lock file " + path + ": " + SystemErrorText(error));
-    return FaultFromErrno(source, error);
+  for (;;) {
+    lock_.Reset(OpenLockFile(path));
+    if (!lock_.valid()) {
+      const int error = errno;
+      NoteCause("lock file " + path + ": " + SystemErrorText(error));
+      return FaultFromErrno(source, error);
+    }
+    const int error = WaitForTurn([this] { return TryExclusiveLock(lock_.get()); });
+    if (error == ECANCELED) {
+      lock_.Reset();
+      return Fault::kAbandoned;
+    }
+    // A file system that keeps no locks: the printer is used without one.
+    if (error != 0) return Fault::kNone;
+    // The run before removed the file as it let go: its name is this run's to take anew.
+    if (StillNamed(lock_.get(), path)) {
+      lock_path_ = path;
+      return Fault::kNone;
+    }
   }
-  const int error = WaitForTurn([this] { return TryExclusiveLock(lock_.get()); });
-  if (error == ECANCELED) {
-    lock_.Reset();
-    return Fault::kAbandoned;
-  }
-  // A file system that keeps no locks: the printer is used without one.
-  return Fault::kNone;
+}
+
+void JobPort::ReleaseLock() {
+  // Removed while still held, so that no run takes the old file after this one: a run waiting
+  // on it finds it gone and takes the name anew. Another user's file in a sticky folder stays.
+  if (lock_.valid() && !lock_path_.empty()) ::unlink(lock_path_.c_str());
+  lock_path_.clear();
+  lock_.Reset();
 }
 
 IoOutcome JobPort::SendWaiting(int fd, std::string_view bytes, size_t* taken, bool socket) {

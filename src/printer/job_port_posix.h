@@ -54,10 +54,10 @@ class JobPort : public PrinterPort {
   int WaitForTurn(const std::function<int()>& take);
   // Takes the lock file `name` in the folder every user shares (SharedLockFolder), for a
   // printer without a file of its own to lock, waiting for its turn; it is held until
-  // ReleaseLock. Fault::kNone, Fault::kAbandoned, or the fault of a lock file that cannot be
-  // opened, as one of `source`.
+  // ReleaseLock, which removes it where this user may. Fault::kNone, Fault::kAbandoned, or the
+  // fault of a lock file that cannot be opened, as one of `source`.
   [[nodiscard]] Fault TakeLockFile(const std::string& name, FaultSource source);
-  void ReleaseLock() { lock_.Reset(); }
+  void ReleaseLock();
   // Keeps what the printer has not taken, as the job is dropped: where it stopped.
   void KeepBacklog() const {
     if (IsOpen()) last_backlog_ = Unsent();
@@ -84,6 +84,7 @@ class JobPort : public PrinterPort {
   bool done_ = false;
   std::string cause_;
   Descriptor lock_;
+  std::string lock_path_;  // of `lock_` while it is held
   mutable size_t last_backlog_ = 0;
 };
 

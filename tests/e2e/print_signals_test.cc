@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/lock_file_posix.h"
 #include "support/live_program.h"
 #include "support/paced_network_printer.h"
 #include "support/temp_dir.h"
@@ -94,6 +95,10 @@ TEST_F(PrintSignalsTest, NetworkPrinterSeesAReset) {
     // The printer takes what reached it before the end, then hears how the connection ended.
     ASSERT_TRUE(WaitFor([&] { return !printer.ending().empty(); }, seconds(30)));
     EXPECT_EQ(printer.ending(), "reset");
+    // A run killed holding the printer leaves its lock file, which the next run would take.
+    ::unlink((SharedLockFolder() + "/zulprint-socket-127.0.0.1-" + std::to_string(printer.port()) +
+              ".lock")
+                 .c_str());
   }
 }
 

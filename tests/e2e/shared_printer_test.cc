@@ -157,6 +157,8 @@ class SharedPrinterTest : public ::testing::Test {
         },
         seconds(20));
     EXPECT_TRUE(all_wait);
+    // Let go as a run does: a lock file goes, and the waiting runs take its name anew.
+    if (lock.starts_with(SharedLockFolder())) ::unlink(lock.c_str());
     ::close(held);
     std::vector<std::string> logs;
     for (int run = 0; run < kRuns; ++run) {

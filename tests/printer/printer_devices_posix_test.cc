@@ -523,20 +523,26 @@ class TurnWatch : public WaitWatch {
 // Holds the exclusive lock of a file, as another run printing on the same printer does.
 class Holder {
  public:
-  // A lock file is made when missing; a device or file is opened as it is.
+  // A lock file is made when missing, and removed as it is let go, as a run does; a device or
+  // file is opened as it is.
   explicit Holder(const std::string& path)
-      : fd_(path.starts_with(SharedLockFolder())
-                ? OpenLockFile(path)
-                : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
+      : path_(path),
+        lock_file_(path.starts_with(SharedLockFolder())),
+        fd_(lock_file_ ? OpenLockFile(path)
+                       : ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {
     EXPECT_EQ(TryExclusiveLock(fd_), 0) << path;
   }
   ~Holder() { Release(); }
   void Release() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    if (lock_file_) ::unlink(path_.c_str());
+    ::close(fd_);
     fd_ = -1;
   }
 
  private:
+  std::string path_;
+  bool lock_file_;
   int fd_;
 };
 
@@ -603,6 +609,13 @@ TEST_F(PosixPrinterDevicesTest, PrinterHeldByAnotherRunIsWaitedFor) {
       }
       EXPECT_EQ(written.fault, Fault::kNone);
       EXPECT_EQ(written.taken, 4u);
+      // While the port has the printer nobody else gets it, though the other run removed its
+      // lock file as it let go.
+      const int probe = c.lock.starts_with(SharedLockFolder())
+                            ? OpenLockFile(c.lock)
+                            : ::open(c.lock.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      EXPECT_EQ(TryExclusiveLock(probe), EWOULDBLOCK);
+      ::close(probe);
       if (c.kind == &kSocketTarget) {
         EXPECT_EQ(port->Close(), Fault::kNone);
         EXPECT_EQ(network.Received(), "mine");

@@ -21,6 +21,7 @@ class PacedNetworkPrinter {
   PacedNetworkPrinter(const PacedNetworkPrinter&) = delete;
   PacedNetworkPrinter& operator=(const PacedNetworkPrinter&) = delete;
 
+  uint16_t port() const { return port_; }
   std::string uri() const { return "socket://127.0.0.1:" + std::to_string(port_); }
   // Bytes the connection being served has taken so far.
   size_t received() const { return received_; }
