@@ -32,7 +32,9 @@ class StringSource : public ByteSource {
 
 class MemoryBinaryFile : public BinaryFile {
  public:
-  explicit MemoryBinaryFile(std::shared_ptr<std::string> data) : data_(std::move(data)) {}
+  MemoryBinaryFile(std::shared_ptr<std::string> data,
+                   std::shared_ptr<MemoryFileSystem::Writes> writes)
+      : data_(std::move(data)), writes_(std::move(writes)) {}
   int64_t Size() override { return static_cast<int64_t>(data_->size()); }
   size_t ReadAt(int64_t position, char* buffer, size_t size) override {
     if (position < 0 || static_cast<size_t>(position) >= data_->size()) return 0;
@@ -42,14 +44,18 @@ class MemoryBinaryFile : public BinaryFile {
   }
   Fault WriteAt(int64_t position, std::string_view bytes) override {
     if (position < 0) return Fault::kPathAccess;
+    size_t stored = 0;
+    const Fault fault = writes_->Next(bytes.size(), &stored);
+    bytes = bytes.substr(0, stored);
     size_t end = static_cast<size_t>(position) + bytes.size();
     if (data_->size() < end) data_->resize(end, '\0');
     data_->replace(static_cast<size_t>(position), bytes.size(), bytes);
-    return Fault::kNone;
+    return fault;
   }
 
  private:
   std::shared_ptr<std::string> data_;
+  std::shared_ptr<MemoryFileSystem::Writes> writes_;
 };
 
 // The folder part of `path` with its final "/", or "" for a bare name.
@@ -64,6 +70,15 @@ std::string WithoutFinalSlashes(std::string path) {
 }
 
 }  // namespace
+
+Fault MemoryFileSystem::Writes::Next(size_t size, size_t* stored) {
+  ++count;
+  const int first = failure.write_number;
+  const bool fails = first > 0 && count >= first &&
+                     (failure.times == kEveryWrite || count < first + failure.times);
+  *stored = fails ? std::min(size, failure.bytes_taken) : size;
+  return fails ? failure.fault : Fault::kNone;
+}
 
 void MemoryFileSystem::AddFile(const std::string& path, std::string contents) {
   const std::string folder = FolderOf(path);
@@ -136,7 +151,7 @@ std::unique_ptr<ByteSource> MemoryFileSystem::OpenBytes(const std::string& path,
 std::unique_ptr<BinaryFile> MemoryFileSystem::OpenBinary(const std::string& path) {
   std::shared_ptr<std::string> file = Create(Resolve(path));
   if (!file) return nullptr;
-  return std::make_unique<MemoryBinaryFile>(std::move(file));
+  return std::make_unique<MemoryBinaryFile>(std::move(file), writes_);
 }
 
 bool MemoryFileSystem::ReadPrefix(const std::string& path, size_t max_bytes,
@@ -155,14 +170,23 @@ Fault MemoryFileSystem::WriteAll(const std::string& path, std::string_view conte
   if (IsDirectory(resolved)) return Fault::kPathAccess;
   std::shared_ptr<std::string> file = Create(resolved);
   if (!file) return Fault::kFileNotFound;  // as the system reports a missing folder
-  file->assign(contents);
-  return Fault::kNone;
+  size_t stored = 0;
+  const Fault fault = writes_->Next(contents.size(), &stored);
+  file->assign(contents.substr(0, stored));
+  return fault;
 }
 
 Fault MemoryFileSystem::ReplaceFile(const std::string& path, std::string_view contents) {
   const std::string resolved = Resolve(path);
   if (IsDirectory(resolved)) return Fault::kPathAccess;
+  const bool existed = files_.count(resolved) > 0;
   if (!Create(resolved)) return Fault::kFileNotFound;
+  size_t stored = 0;
+  if (const Fault fault = writes_->Next(contents.size(), &stored); fault != Fault::kNone) {
+    // The new file never takes the old one's place, nor is left behind.
+    if (!existed) files_.erase(resolved);
+    return fault;
+  }
   // A new file under the old name: binary files open on the old one keep its bytes.
   files_[resolved] = std::make_shared<std::string>(contents);
   return Fault::kNone;

@@ -301,5 +301,25 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, FileSystemContract,
                            return param.param == Kind::kPosix ? "Posix" : "Memory";
                          });
 
+// A full disk in memory fails as the real one does: a write keeps what fitted, a replacement
+// keeps the old file whole and leaves no new one; once the failing writes are past, writes work.
+TEST(MemoryFileSystem, FailsWritesAsAFullDiskDoes) {
+  MemoryFileSystem files;
+  files.AddFile("/d/old", "old contents");
+  files.FailWrite({.write_number = 1, .bytes_taken = 3, .times = 4});
+  EXPECT_EQ(files.ReplaceFile("/d/old", "new contents"), Fault::kDiskFull);
+  EXPECT_EQ(files.Contents("/d/old"), "old contents");
+  EXPECT_EQ(files.ReplaceFile("/d/new", "x"), Fault::kDiskFull);
+  EXPECT_FALSE(files.Exists("/d/new"));
+  EXPECT_EQ(files.WriteAll("/d/all", "abcdef"), Fault::kDiskFull);
+  EXPECT_EQ(files.Contents("/d/all"), "abc");
+  std::unique_ptr<BinaryFile> file = files.OpenBinary("/d/old");
+  EXPECT_EQ(file->WriteAt(4, "CONTENTS"), Fault::kDiskFull);
+  EXPECT_EQ(files.Contents("/d/old"), "old CONtents");
+  EXPECT_EQ(file->WriteAt(4, "CONTENTS"), Fault::kNone);
+  EXPECT_EQ(files.Contents("/d/old"), "old CONTENTS");
+  EXPECT_EQ(files.writes(), 5);
+}
+
 }  // namespace
 }  // namespace zul

@@ -33,7 +33,7 @@ std::string Line(const std::string& value, const std::string& op) {
 class CalculatorTest : public testing::PopupTest {
  protected:
   CalculatorTest() {
-    session_.settings.TerminalDir = "/term/";
+    t_.settings.TerminalDir = "/term/";
     t_.files.AddDirectory("/term/");
     FillScreen();
     console_.MoveCursor(7, 9);
@@ -42,8 +42,7 @@ class CalculatorTest : public testing::PopupTest {
   // What the waiting screen receives: the hot key, then the typed result.
   std::vector<int16_t> WaitKeys(int count) {
     std::vector<int16_t> keys;
-    for (int i = 0; i < count; ++i)
-      keys.push_back(WaitKey(session_.platform.console, session_.keys));
+    for (int i = 0; i < count; ++i) keys.push_back(WaitKey(console_, t_.keys));
     return keys;
   }
 };
@@ -70,8 +69,8 @@ TEST_F(CalculatorTest, AddsOnTheTapeTypesTheResultAndPutsTheScreenBack) {
   EXPECT_EQ(console_.CursorRow(), 7);
   EXPECT_EQ(console_.CursorColumn(), 9);
   EXPECT_TRUE(console_.screen().cursor_visible());
-  EXPECT_EQ(session_.colours.current, 0);
-  EXPECT_TRUE(session_.colours.saved.empty());
+  EXPECT_EQ(t_.colours.current, 0);
+  EXPECT_TRUE(t_.colours.saved.empty());
   EXPECT_FALSE(t_.files.Exists("/session/tmp/WinPush.tmp"));
 
   std::string expected_tape = "1,20,8,8\r\n0,0,0,0\r\n\"F\",\"\"\r\n";
@@ -82,8 +81,8 @@ TEST_F(CalculatorTest, AddsOnTheTapeTypesTheResultAndPutsTheScreenBack) {
 
 TEST_F(CalculatorTest, ReopensExactlyAsItWasLeft) {
   Keys({kAltX, kLeft, "2", "*", "1", "0", ".", "2", "5", "\x1b"});
-  EXPECT_EQ(WaitKey(session_.platform.console, session_.keys), 0x2D00);
-  EXPECT_TRUE(session_.keys.TypeAhead.empty());  // Esc types nothing
+  EXPECT_EQ(WaitKey(console_, t_.keys), 0x2D00);
+  EXPECT_TRUE(t_.keys.TypeAhead.empty());  // Esc types nothing
   const FrameConsole::Frame left = console_.frames.back();
   // Moved from column 1 to column 55, the display showing the number being typed.
   EXPECT_EQ(left.Row(24).substr(54), Line("10'25", "  "));
@@ -91,7 +90,7 @@ TEST_F(CalculatorTest, ReopensExactlyAsItWasLeft) {
   EXPECT_EQ(left.Row(24).substr(0, 54), std::string(54, 'X'));
 
   Keys({kAltX, "="});
-  WaitKey(session_.platform.console, session_.keys);
+  WaitKey(console_, t_.keys);
   EXPECT_EQ(console_.frames[console_.frames.size() - 2], left);
   EXPECT_EQ(console_.frames.back().Row(24).substr(54), Line("20'5", "  "));
 }
@@ -109,32 +108,47 @@ TEST_F(CalculatorTest, DisplaysFifteenSignificantDigitsAndRefusesDivisionByZero)
   EXPECT_EQ(console_.frames[11].Row(22).substr(0, 26), Line("3'33333333333333", " /"));
   EXPECT_EQ(console_.frames[12].Row(23).substr(0, 26), kTop);
   EXPECT_EQ(console_.frames[12].Row(22), std::string(80, 'V'));
-  EXPECT_EQ(session_.keys.TypeAhead, "0");
+  EXPECT_EQ(t_.keys.TypeAhead, "0");
 }
 
 TEST_F(CalculatorTest, OpensTheCalendarWhoseDateIsTypedIn) {
-  session_.settings.SystemDate = "\x94\x98\x84\x85";  // 2024-04-05
+  t_.settings.SystemDate = "\x94\x98\x84\x85";  // 2024-04-05
   Keys({kAltX, "7", kAltX, "+", kAltC, "F", "F"});
-  EXPECT_EQ(WaitKey(session_.platform.console, session_.keys), 0x2D00);
+  EXPECT_EQ(WaitKey(console_, t_.keys), 0x2D00);
   // "5/4/2024  " arrived as keys: 7 + 5, / 4, / then 2024.
-  EXPECT_EQ(session_.keys.TypeAhead, "202400");
+  EXPECT_EQ(t_.keys.TypeAhead, "202400");
   const std::string tape = t_.files.Contents(kTape);
   EXPECT_NE(tape.find("7,0,0,\"+\"\r\n5,0,0,\"/\"\r\n4,0,0,\"/\"\r\n"), std::string::npos) << tape;
-  EXPECT_TRUE(session_.keys.FromKeys.empty());
-  EXPECT_EQ(session_.keys.saved_level, 0);
-  for (const HotKey& hot_key : session_.keys.hot_keys) EXPECT_FALSE(hot_key.open);
+  EXPECT_TRUE(t_.keys.FromKeys.empty());
+  EXPECT_EQ(t_.keys.saved_level, 0);
+  for (const HotKey& hot_key : t_.keys.hot_keys) EXPECT_FALSE(hot_key.open);
 }
 
 TEST_F(CalculatorTest, ShowsNumbersWithTheUsersCharacters) {
   t_.env.Set("ZULROOT", "/user/");
   t_.files.AddFile("/user/Varo.ini", "[Usuari]\r\nDecCaracter=,\r\nMilCaracter=.\r\n");
   Keys({kAltX, "1", "2", "3", "4", "5", ".", "5", "\x1b"});
-  WaitKey(session_.platform.console, session_.keys);
+  WaitKey(console_, t_.keys);
   EXPECT_EQ(console_.frames.back().Row(24).substr(0, 26), Line("12.345,5", "  "));
 }
 
+TEST_F(CalculatorTest, AFullDiskKeepsTheTapeAsItWas) {
+  Keys({kAltX, "5", "+", "F"});
+  EXPECT_EQ(WaitKeys(4), (std::vector<int16_t>{0x2D00, '5', '0', '0'}));
+  const std::string tape = t_.files.Contents(kTape);
+  ASSERT_NE(tape.find("5,0,0,\"+\""), std::string::npos) << tape;
+
+  // Every write from here on finds the disk full and takes 10 bytes at most.
+  t_.files.FailWrite({.write_number = t_.files.writes() + 1,
+                      .bytes_taken = 10,
+                      .times = MemoryFileSystem::kEveryWrite});
+  Keys({kAltX, "3", "=", "F"});
+  EXPECT_EQ(WaitKeys(4), (std::vector<int16_t>{0x2D00, '8', '0', '0'}));
+  EXPECT_EQ(t_.files.Contents(kTape), tape);
+}
+
 TEST_F(CalculatorTest, KeepsWorkingWhenTheTapeFileCannotBeWritten) {
-  session_.settings.TerminalDir = "/no such folder/";
+  t_.settings.TerminalDir = "/no such folder/";
   Keys({kAltX, "4", "F"});
   EXPECT_EQ(WaitKeys(4), (std::vector<int16_t>{0x2D00, '4', '0', '0'}));
 }

@@ -37,11 +37,11 @@ int Weekday(int year, int month, int day) {
 using CalendarTest = testing::PopupTest;
 
 TEST_F(CalendarTest, MonthsSitUnderTheirWeekdays) {
-  PushWindow(session_.screen, 1, 59, 24, 80);
-  DrawFrame(session_.screen, 1);
+  PushWindow(t_.screen, 1, 59, 24, 80);
+  DrawFrame(t_.screen, 1);
   for (int year : {1900, 2000, 2024, 2100}) {
     for (int first = 1; first <= 10; first += 3) {
-      DrawQuarter(session_.popups, OpenCalendar(PackedDateOf(year, first, 1), 0));
+      DrawQuarter(t_.popups, OpenCalendar(PackedDateOf(year, first, 1), 0));
       for (int month = first; month < first + 3; ++month) {
         SCOPED_TRACE(std::to_string(year) + "-" + std::to_string(month));
         // Six week rows of 20 columns, each day under its weekday.
@@ -68,12 +68,12 @@ TEST_F(CalendarTest, MonthsSitUnderTheirWeekdays) {
 }
 
 TEST_F(CalendarTest, ShowsTheQuarterOfTheWorkingDateAndTypesTheChosenDay) {
-  session_.settings.SystemDate = PackedDateOf(2024, 3, 15);
+  t_.settings.SystemDate = PackedDateOf(2024, 3, 15);
   FillScreen();
   const FrameConsole::Frame before = console_.Now();
   Keys({kAltC, kRight, kDown, "F"});
-  EXPECT_EQ(WaitKey(session_.platform.console, session_.keys), 0x2E00);
-  EXPECT_EQ(session_.keys.TypeAhead, "23/3/2024 ");
+  EXPECT_EQ(WaitKey(console_, t_.keys), 0x2E00);
+  EXPECT_EQ(t_.keys.TypeAhead, "23/3/2024 ");
 
   const FrameConsole::Frame& open = console_.frames[1];
   EXPECT_EQ(open.Row(1).substr(58),
@@ -99,18 +99,18 @@ TEST_F(CalendarTest, ShowsTheQuarterOfTheWorkingDateAndTypesTheChosenDay) {
   EXPECT_EQ(moved.Attr(20, 72), 0x1F);
 
   EXPECT_EQ(console_.Now(), before);
-  EXPECT_EQ(session_.colours.current, 0);
-  EXPECT_TRUE(session_.colours.saved.empty());
-  EXPECT_TRUE(session_.keys.FromKeys.empty());
+  EXPECT_EQ(t_.colours.current, 0);
+  EXPECT_TRUE(t_.colours.saved.empty());
+  EXPECT_TRUE(t_.keys.FromKeys.empty());
 }
 
 TEST_F(CalendarTest, TheDateFollowsTheUsersOrderAndSeparator) {
   t_.env.Set("ZULROOT", "/user/");
   t_.files.AddFile("/user/Varo.ini", "[Usuari]\r\nDatCaracter=-\r\nDatOrdre=AMD\r\n");
-  session_.settings.SystemDate = PackedDateOf(2024, 3, 15);
+  t_.settings.SystemDate = PackedDateOf(2024, 3, 15);
   Keys({kAltC, "F"});
-  WaitKey(session_.platform.console, session_.keys);
-  EXPECT_EQ(session_.keys.TypeAhead, "2024-3-15 ");
+  WaitKey(console_, t_.keys);
+  EXPECT_EQ(t_.keys.TypeAhead, "2024-3-15 ");
 }
 
 TEST_F(CalendarTest, HeaderAndMonthNamesFollowTheLanguage) {
@@ -127,12 +127,12 @@ TEST_F(CalendarTest, HeaderAndMonthNamesFollowTheLanguage) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.language);
-    session_.settings.Language = LanguageOfCode(c.language);
-    session_.settings.SystemDate = PackedDateOf(2024, 9, 1);
+    t_.settings.Language = LanguageOfCode(c.language);
+    t_.settings.SystemDate = PackedDateOf(2024, 9, 1);
     Keys({kAltC, "\x1b"});
     console_.frames.clear();
-    EXPECT_EQ(WaitKey(session_.platform.console, session_.keys), 0x2E00);
-    EXPECT_EQ(session_.keys.TypeAhead, "");
+    EXPECT_EQ(WaitKey(console_, t_.keys), 0x2E00);
+    EXPECT_EQ(t_.keys.TypeAhead, "");
     EXPECT_EQ(console_.frames[1].Row(2).substr(59, 20), c.header);
     EXPECT_EQ(console_.frames[1].Row(17).substr(59, 20), c.title);
   }
@@ -141,8 +141,8 @@ TEST_F(CalendarTest, HeaderAndMonthNamesFollowTheLanguage) {
 TEST_F(CalendarTest, AQuarterStepRedrawsAndAnEmptyDateOpensOnToday) {
   t_.clock.SetToday(20231130);
   Keys({kAltC, kPageDown, "F"});
-  EXPECT_EQ(WaitKey(session_.platform.console, session_.keys), 0x2E00);
-  EXPECT_EQ(session_.keys.TypeAhead, "29/2/2024 ");
+  EXPECT_EQ(WaitKey(console_, t_.keys), 0x2E00);
+  EXPECT_EQ(t_.keys.TypeAhead, "29/2/2024 ");
   const FrameConsole::Frame& next = console_.frames[2];
   EXPECT_EQ(next.Row(1).substr(66, 6), " 2024 ");
   EXPECT_EQ(next.Row(10).substr(59, 20), "       FEBRER       ");

@@ -6,10 +6,11 @@
 
 #include <string>
 
+#include "fakes/manual_clock.h"
 #include "platform/charset_posix.h"
 #include "platform/headless_console_posix.h"
+#include "popups/key_state.h"
 #include "popups/key_wait.h"
-#include "support/test_session.h"
 
 namespace zul {
 namespace {
@@ -32,13 +33,13 @@ TEST(KeyWaitFromTerminalBytes, LeftAltWithKeypadDigitsComposesACharacter) {
   ::close(ends[1]);
   int discard = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
 
-  testing::TestSession t;
-  HeadlessConsole console(t.clock, BuildTerminalCharset("UTF-8"), ends[0], discard);
-  Session session({t.env, t.files, t.processes, t.clock, console}, t.printers);
-  EXPECT_EQ(WaitKey(session.platform.console, session.keys), 128);
-  EXPECT_EQ(WaitKey(session.platform.console, session.keys), 44);  // 300 modulo 256
-  EXPECT_EQ(WaitKey(session.platform.console, session.keys), 'a');
-  EXPECT_EQ(WaitKey(session.platform.console, session.keys), 27);  // the input has ended
+  ManualClock clock;
+  HeadlessConsole console(clock, BuildTerminalCharset("UTF-8"), ends[0], discard);
+  KeyState keys;
+  EXPECT_EQ(WaitKey(console, keys), 128);
+  EXPECT_EQ(WaitKey(console, keys), 44);  // 300 modulo 256
+  EXPECT_EQ(WaitKey(console, keys), 'a');
+  EXPECT_EQ(WaitKey(console, keys), 27);  // the input has ended
   ::close(ends[0]);
   ::close(discard);
 }

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "support/frame_console.h"
-#include "support/test_session.h"
+#include "support/popup_fixture.h"
 
 namespace zul::testing {
 
-// A session for the pop-ups: a screen that keeps what stood at every key read, and a palette
+// What the pop-ups work on, with a screen that keeps what stood at every key read, and a palette
 // whose entries 0..4 are told apart by their attribute bytes 0x1F, 0x27, 0x30, 0x40, 0x50.
 class PopupTest : public ::testing::Test {
  protected:
-  PopupTest() { session_.settings.Palette = ParsePalette("15010702000300040005"); }
+  PopupTest() { t_.palette = ParsePalette("15010702000300040005"); }
 
   // One input per key text.
   void Keys(const std::vector<std::string>& keys) {
@@ -29,9 +29,8 @@ class PopupTest : public ::testing::Test {
     }
   }
 
-  BasicTestSession<FrameConsole> t_;
+  BasicPopupFixture<FrameConsole> t_;
   FrameConsole& console_ = t_.console;
-  Session& session_ = t_.session;
 };
 
 }  // namespace zul::testing

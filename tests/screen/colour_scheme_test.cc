@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "support/test_session.h"
+#include "support/screen_fixture.h"
 
 namespace zul {
 namespace {
@@ -43,26 +43,26 @@ TEST(ApplyAttrCode, ChoosesEntriesAndKeepsTheStack) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::PrintToString(c.codes));
-    testing::TestSession t;
-    for (const std::string& code : c.codes) ApplyAttrCode(t.session.screen, code);
-    EXPECT_EQ(t.session.colours.current, c.entry);
-    EXPECT_EQ(t.session.colours.saved, c.saved);
+    testing::ScreenFixture t;
+    for (const std::string& code : c.codes) ApplyAttrCode(t.screen, code);
+    EXPECT_EQ(t.colours.current, c.entry);
+    EXPECT_EQ(t.colours.saved, c.saved);
     EXPECT_EQ(t.console.screen().colour(), c.colour);
   }
 }
 
 TEST(ApplyAttrCode, PaletteValueOutsideTheColoursKeepsThatHalf) {
-  testing::TestSession t;
-  t.session.settings.Palette[2] = {16, 1};
+  testing::ScreenFixture t;
+  t.palette[2] = {16, 1};
   t.console.SetColour(14, 0);
-  ApplyAttrCode(t.session.screen, "+rh");
+  ApplyAttrCode(t.screen, "+rh");
   EXPECT_EQ(t.console.screen().colour(), 0x1E);
-  EXPECT_EQ(t.session.colours.current, 2);
+  EXPECT_EQ(t.colours.current, 2);
 }
 
 TEST(ApplyAttrCode, ColoursLaterOutput) {
-  testing::TestSession t;
-  ApplyAttrCode(t.session.screen, "+rn");
+  testing::ScreenFixture t;
+  ApplyAttrCode(t.screen, "+rn");
   t.console.MoveCursor(3, 5);
   t.console.WriteText("x");
   EXPECT_EQ(t.console.screen().CellAt(3, 5), (Cell{'x', 0x70}));

@@ -7,7 +7,7 @@
 
 #include "screen/colour_scheme.h"
 #include "screen/window_stack.h"
-#include "support/test_session.h"
+#include "support/screen_fixture.h"
 
 namespace zul {
 namespace {
@@ -21,12 +21,12 @@ std::string MessageOfLines(int lines) {
 }
 
 TEST(ShowMessageBox, OneLineSitsAboveTheRowInTheMiddle) {
-  testing::TestSession t;
-  ApplyAttrCode(t.session.screen, "n");
+  testing::ScreenFixture t;
+  ApplyAttrCode(t.screen, "n");
   const std::string message = "Printer not ready: check it and press any key.";
   ASSERT_EQ(message.size(), 46u);
 
-  ShowMessageBox(t.session.screen, 24, message);
+  ShowMessageBox(t.screen, 24, message);
 
   const ScreenBuffer& screen = t.console.screen();
   EXPECT_EQ(screen.RowText(20), std::string(80, ' '));
@@ -43,24 +43,24 @@ TEST(ShowMessageBox, OneLineSitsAboveTheRowInTheMiddle) {
   EXPECT_EQ(screen.AttrAt(22, 18), 0x70);
   EXPECT_EQ(screen.AttrAt(23, 65), 0x70);
 
-  const WindowState& window = t.session.windows;
+  const WindowState& window = t.windows;
   EXPECT_EQ(window.depth, 1);
   EXPECT_EQ(window.top, 21);
   EXPECT_EQ(window.left, 16);
   EXPECT_EQ(window.bottom, 23);
   EXPECT_EQ(window.right, 65);
-  EXPECT_EQ(t.session.colours.current, 1);
-  EXPECT_TRUE(t.session.colours.saved.empty());
+  EXPECT_EQ(t.colours.current, 1);
+  EXPECT_TRUE(t.colours.saved.empty());
   EXPECT_EQ(screen.colour(), 0x07);
   EXPECT_TRUE(t.console.reports.empty());  // the log is the caller's
 }
 
 TEST(ShowMessageBox, NarrowTerminalGetsShorterLines) {
-  testing::TestSession t;
+  testing::ScreenFixture t;
   t.console.SetVisibleColumns(40);
   // 36 characters a line at most: two lines, the longest 30; box rows 21 to 24, columns 24 to
   // 57.
-  ShowMessageBox(t.session.screen, 24, "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.");
+  ShowMessageBox(t.screen, 24, "IMPRESSORA SENSE PAPER. POLSEU QUALSEVOL TECLA.");
   const ScreenBuffer& screen = t.console.screen();
   EXPECT_EQ(screen.RowText(21).substr(23, 34), "\xDA" + std::string(32, '\xC4') + "\xBF");
   EXPECT_EQ(screen.RowText(22).substr(23, 34), "\xB3 IMPRESSORA SENSE PAPER. POLSEU \xB3");
@@ -69,15 +69,15 @@ TEST(ShowMessageBox, NarrowTerminalGetsShorterLines) {
 }
 
 TEST(ShowMessageBox, BreaksBeforeTheWordThatCrossesColumn76) {
-  testing::TestSession t;
+  testing::ScreenFixture t;
   std::string message = "word";
   for (int i = 1; i < 20; ++i) message += " word";
   message += "s";
   ASSERT_EQ(message.size(), 100u);
 
-  ShowMessageBox(t.session.screen, 24, message);
+  ShowMessageBox(t.screen, 24, message);
 
-  const WindowState& window = t.session.windows;
+  const WindowState& window = t.windows;
   EXPECT_EQ(window.top, 21);
   EXPECT_EQ(window.bottom, 24);
   EXPECT_EQ(window.left, 2);
@@ -101,38 +101,38 @@ TEST(ShowMessageBox, RowsFollowTheLineCount) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "row " << c.row << ", " << c.lines << " lines");
-    testing::TestSession t;
-    ShowMessageBox(t.session.screen, c.row, MessageOfLines(c.lines));
-    EXPECT_EQ(t.session.windows.depth, 1);
-    EXPECT_EQ(t.session.windows.top, c.top);
-    EXPECT_EQ(t.session.windows.bottom, c.bottom);
-    EXPECT_EQ(t.session.windows.left, 4);
-    EXPECT_EQ(t.session.windows.right, 77);
+    testing::ScreenFixture t;
+    ShowMessageBox(t.screen, c.row, MessageOfLines(c.lines));
+    EXPECT_EQ(t.windows.depth, 1);
+    EXPECT_EQ(t.windows.top, c.top);
+    EXPECT_EQ(t.windows.bottom, c.bottom);
+    EXPECT_EQ(t.windows.left, 4);
+    EXPECT_EQ(t.windows.right, 77);
     EXPECT_EQ(t.console.CharAt(c.top + c.lines, 6), 'a' + (c.lines - 1) % 26);
   }
 }
 
 TEST(ShowMessageBox, TooManyLinesShowNothing) {
-  testing::TestSession t;
+  testing::ScreenFixture t;
   t.console.MoveCursor(5, 6);
-  ApplyAttrCode(t.session.screen, "u");
+  ApplyAttrCode(t.screen, "u");
   const std::string message = MessageOfLines(24);
 
-  ShowMessageBox(t.session.screen, 24, message);
+  ShowMessageBox(t.screen, 24, message);
 
   for (int row = 1; row <= 25; ++row)
     EXPECT_EQ(t.console.screen().RowText(row), std::string(80, ' '));
-  EXPECT_EQ(t.session.windows.depth, 0);
+  EXPECT_EQ(t.windows.depth, 0);
   EXPECT_TRUE(t.files.files().empty());
-  EXPECT_EQ(t.session.colours.current, 4);
-  EXPECT_TRUE(t.session.colours.saved.empty());
+  EXPECT_EQ(t.colours.current, 4);
+  EXPECT_TRUE(t.colours.saved.empty());
   EXPECT_EQ(t.console.CursorRow(), 5);
   EXPECT_EQ(t.console.CursorColumn(), 6);
   EXPECT_TRUE(t.console.reports.empty());  // the log is the caller's
 }
 
 TEST(ShowMessageBox, PopRestoresWhatWasUnder) {
-  testing::TestSession t;
+  testing::ScreenFixture t;
   for (int row = 1; row <= 25; ++row) {
     t.console.SetColour(row % 16, 1);
     t.console.MoveCursor(row, 1);
@@ -142,9 +142,9 @@ TEST(ShowMessageBox, PopRestoresWhatWasUnder) {
   std::vector<std::string> rows;
   for (int row = 1; row <= 25; ++row) rows.push_back(t.console.screen().RowText(row));
 
-  ShowMessageBox(t.session.screen, 24, "Paper out.");
+  ShowMessageBox(t.screen, 24, "Paper out.");
   EXPECT_NE(t.console.screen().RowText(22), rows[21]);
-  PopWindow(t.session.screen);
+  PopWindow(t.screen);
 
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(t.console.screen().RowText(row), rows[static_cast<size_t>(row - 1)]);

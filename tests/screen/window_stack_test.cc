@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/files_posix.h"
+#include "support/screen_fixture.h"
 #include "support/temp_dir.h"
-#include "support/test_session.h"
 
 namespace zul {
 namespace {
@@ -55,7 +55,7 @@ class WindowStackTest : public ::testing::TestWithParam<Files> {
       : t_(GetParam() == Files::kPosix ? &posix_ : nullptr,
            GetParam() == Files::kPosix ? temp_.path() : "/session/tmp/") {}
 
-  FileSystem& files() { return t_.session.platform.files; }
+  FileSystem& files() { return t_.screen.files; }
   bool FileExists() {
     std::string ignored;
     return files().ReadAll(t_.WindowFile(), &ignored);
@@ -76,7 +76,7 @@ class WindowStackTest : public ::testing::TestWithParam<Files> {
 
   testing::TempDir temp_;
   PosixFileSystem posix_;
-  testing::TestSession t_;
+  testing::ScreenFixture t_;
 };
 
 TEST_P(WindowStackTest, PushWritesOneRecordAndLeavesTheScreen) {
@@ -88,7 +88,7 @@ TEST_P(WindowStackTest, PushWritesOneRecordAndLeavesTheScreen) {
   console.MoveCursor(5, 7);
   Screen before = Snapshot(console);
 
-  PushWindow(t_.session.screen, 23, 34, 25, 48);
+  PushWindow(t_.screen, 23, 34, 25, 48);
 
   std::string expected = std::string("\x78\x00\x00\x00", 4) +  // P = 120
                          "0507"
@@ -102,7 +102,7 @@ TEST_P(WindowStackTest, PushWritesOneRecordAndLeavesTheScreen) {
   EXPECT_EQ(Snapshot(console), before);
   EXPECT_EQ(console.CursorRow(), 5);
   EXPECT_EQ(console.CursorColumn(), 7);
-  const WindowState& window = t_.session.windows;
+  const WindowState& window = t_.windows;
   EXPECT_EQ(window.depth, 1);
   EXPECT_EQ(window.top, 23);
   EXPECT_EQ(window.left, 34);
@@ -115,21 +115,21 @@ TEST_P(WindowStackTest, PopRestoresCellsCursorAndDeletesTheFile) {
   PaintPattern(console);
   Screen before = Snapshot(console);
 
-  PushWindow(t_.session.screen, 23, 34, 25, 48);
+  PushWindow(t_.screen, 23, 34, 25, 48);
   console.SetColour(0, 7);
-  DrawFrame(t_.session.screen, 1);
-  MoveCursorInWindow(t_.session.screen, 1, 1);
+  DrawFrame(t_.screen, 1);
+  MoveCursorInWindow(t_.screen, 1, 1);
   console.WriteText("inside");
-  PopWindow(t_.session.screen);
+  PopWindow(t_.screen);
 
   EXPECT_EQ(Snapshot(console), before);
   EXPECT_EQ(console.CursorRow(), 3);
   EXPECT_EQ(console.CursorColumn(), 4);
   // The colour of the last restored cell, (25, 48).
   EXPECT_EQ(console.screen().colour(), before[24 * 80 + 47].attribute);
-  EXPECT_EQ(t_.session.windows.depth, 0);
-  EXPECT_EQ(t_.session.windows.top, 0);
-  EXPECT_EQ(t_.session.windows.right, 0);
+  EXPECT_EQ(t_.windows.depth, 0);
+  EXPECT_EQ(t_.windows.top, 0);
+  EXPECT_EQ(t_.windows.right, 0);
   EXPECT_FALSE(FileExists());
   EXPECT_TRUE(FolderEmpty());
 }
@@ -139,16 +139,16 @@ TEST_P(WindowStackTest, NestedWindowsPopInReverseOrder) {
   PaintPattern(console);
   Screen original = Snapshot(console);
 
-  PushWindow(t_.session.screen, 2, 2, 10, 40);
-  DrawFrame(t_.session.screen, 1);
-  MoveCursorInWindow(t_.session.screen, 1, 1);
+  PushWindow(t_.screen, 2, 2, 10, 40);
+  DrawFrame(t_.screen, 1);
+  MoveCursorInWindow(t_.screen, 1, 1);
   console.WriteText("first");
   Screen with_first = Snapshot(console);
   const int first_cursor_column = console.CursorColumn();
 
-  PushWindow(t_.session.screen, 5, 20, 15, 70);
-  DrawFrame(t_.session.screen, 2);
-  EXPECT_EQ(t_.session.windows.depth, 2);
+  PushWindow(t_.screen, 5, 20, 15, 70);
+  DrawFrame(t_.screen, 2);
+  EXPECT_EQ(t_.windows.depth, 2);
   // 25 + 2 * 9 * 39 = 727 and 25 + 2 * 11 * 51 = 1147 bytes.
   const std::string both = FileContents();
   ASSERT_EQ(both.size(), 4u + 727u + 1147u);
@@ -158,33 +158,33 @@ TEST_P(WindowStackTest, NestedWindowsPopInReverseOrder) {
             "02021040"
             "05201570");
 
-  PopWindow(t_.session.screen);
+  PopWindow(t_.screen);
   EXPECT_EQ(Snapshot(console), with_first);
   EXPECT_EQ(console.CursorRow(), 3);
   EXPECT_EQ(console.CursorColumn(), first_cursor_column);
-  EXPECT_EQ(t_.session.windows.depth, 1);
-  EXPECT_EQ(t_.session.windows.top, 2);
-  EXPECT_EQ(t_.session.windows.left, 2);
-  EXPECT_EQ(t_.session.windows.bottom, 10);
-  EXPECT_EQ(t_.session.windows.right, 40);
+  EXPECT_EQ(t_.windows.depth, 1);
+  EXPECT_EQ(t_.windows.top, 2);
+  EXPECT_EQ(t_.windows.left, 2);
+  EXPECT_EQ(t_.windows.bottom, 10);
+  EXPECT_EQ(t_.windows.right, 40);
   const std::string after_one = FileContents();
   EXPECT_EQ(after_one.size(), both.size());  // records are not removed, only P moves
   EXPECT_EQ(after_one.substr(0, 4), Le32(5 + 727));
 
-  PopWindow(t_.session.screen);
+  PopWindow(t_.screen);
   EXPECT_EQ(Snapshot(console), original);
   EXPECT_EQ(console.CursorRow(), 3);
   EXPECT_EQ(console.CursorColumn(), 4);
-  EXPECT_EQ(t_.session.windows.depth, 0);
+  EXPECT_EQ(t_.windows.depth, 0);
   EXPECT_FALSE(FileExists());
 }
 
 TEST_P(WindowStackTest, PushAfterAPopOverwritesTheDroppedRecord) {
   PaintPattern(t_.console);
-  PushWindow(t_.session.screen, 1, 1, 2, 2);  // 33 bytes
-  PushWindow(t_.session.screen, 1, 1, 3, 3);  // 43 bytes
-  PopWindow(t_.session.screen);
-  PushWindow(t_.session.screen, 4, 4, 4, 4);  // 27 bytes, from position 38
+  PushWindow(t_.screen, 1, 1, 2, 2);  // 33 bytes
+  PushWindow(t_.screen, 1, 1, 3, 3);  // 43 bytes
+  PopWindow(t_.screen);
+  PushWindow(t_.screen, 4, 4, 4, 4);  // 27 bytes, from position 38
   const std::string contents = FileContents();
   EXPECT_EQ(contents.size(), 4u + 33u + 43u);
   EXPECT_EQ(contents.substr(0, 4), Le32(5 + 33 + 27));
@@ -195,9 +195,9 @@ TEST_P(WindowStackTest, RegionAtTheBottomRightIsRestoredWithoutScrolling) {
   ModelConsole& console = t_.console;
   PaintPattern(console);
   Screen before = Snapshot(console);
-  PushWindow(t_.session.screen, 24, 70, 25, 80);
-  DrawFrame(t_.session.screen, 1);
-  PopWindow(t_.session.screen);
+  PushWindow(t_.screen, 24, 70, 25, 80);
+  DrawFrame(t_.screen, 1);
+  PopWindow(t_.screen);
   EXPECT_EQ(Snapshot(console), before);
   // A write right after the pop goes to the restored cursor and does not scroll.
   console.WriteText("z");
@@ -214,15 +214,15 @@ TEST_P(WindowStackTest, PushWithACornerOutsideTheScreenDoesNothing) {
   };
   PaintPattern(t_.console);
   Screen before = Snapshot(t_.console);
-  t_.session.windows = {1, 2, 3, 4, 5};
+  t_.windows = {1, 2, 3, 4, 5};
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message()
                  << c.top << "," << c.left << "," << c.bottom << "," << c.right);
-    PushWindow(t_.session.screen, c.top, c.left, c.bottom, c.right);
+    PushWindow(t_.screen, c.top, c.left, c.bottom, c.right);
     EXPECT_FALSE(FileExists());
-    EXPECT_EQ(t_.session.windows.depth, 1);
-    EXPECT_EQ(t_.session.windows.top, 2);
-    EXPECT_EQ(t_.session.windows.right, 5);
+    EXPECT_EQ(t_.windows.depth, 1);
+    EXPECT_EQ(t_.windows.top, 2);
+    EXPECT_EQ(t_.windows.right, 5);
     EXPECT_EQ(Snapshot(t_.console), before);
   }
 }
@@ -230,15 +230,15 @@ TEST_P(WindowStackTest, PushWithACornerOutsideTheScreenDoesNothing) {
 TEST_P(WindowStackTest, PopWithoutAFileLeavesNothingBehind) {
   PaintPattern(t_.console);
   Screen before = Snapshot(t_.console);
-  t_.session.windows = {2, 21, 3, 23, 79};
-  PopWindow(t_.session.screen);
+  t_.windows = {2, 21, 3, 23, 79};
+  PopWindow(t_.screen);
   EXPECT_TRUE(FolderEmpty());
   EXPECT_EQ(Snapshot(t_.console), before);
-  EXPECT_EQ(t_.session.windows.depth, 2);
-  EXPECT_EQ(t_.session.windows.top, 21);
-  EXPECT_EQ(t_.session.windows.left, 3);
-  EXPECT_EQ(t_.session.windows.bottom, 23);
-  EXPECT_EQ(t_.session.windows.right, 79);
+  EXPECT_EQ(t_.windows.depth, 2);
+  EXPECT_EQ(t_.windows.top, 21);
+  EXPECT_EQ(t_.windows.left, 3);
+  EXPECT_EQ(t_.windows.bottom, 23);
+  EXPECT_EQ(t_.windows.right, 79);
 }
 
 TEST_P(WindowStackTest, RecordsOfAnotherProgramStayBelow) {
@@ -252,12 +252,12 @@ TEST_P(WindowStackTest, RecordsOfAnotherProgramStayBelow) {
                             "00029";
   SetFileContents(other);
   PaintPattern(t_.console);
-  PushWindow(t_.session.screen, 10, 10, 12, 12);
+  PushWindow(t_.screen, 10, 10, 12, 12);
   EXPECT_EQ(FileContents().substr(0, 4), Le32(34 + 43));
   EXPECT_EQ(FileContents().substr(4, 29), other.substr(4));
-  PopWindow(t_.session.screen);
+  PopWindow(t_.screen);
   EXPECT_EQ(FileContents().substr(0, 4), Le32(34));
-  PopWindow(t_.session.screen);
+  PopWindow(t_.screen);
   EXPECT_EQ(t_.console.screen().CellAt(1, 1), (Cell{'Q', 0x1F}));
   EXPECT_EQ(t_.console.screen().CellAt(1, 2), (Cell{'R', 0x2E}));
   EXPECT_EQ(t_.console.CursorRow(), 9);
@@ -324,21 +324,21 @@ TEST_P(WindowStackTest, UnusableFileActsAsEmpty) {
     SCOPED_TRACE(c.name);
     PaintPattern(t_.console);
     Screen before = Snapshot(t_.console);
-    t_.session.windows = {1, 2, 3, 4, 5};
+    t_.windows = {1, 2, 3, 4, 5};
     SetFileContents(c.contents);
-    PopWindow(t_.session.screen);
+    PopWindow(t_.screen);
     EXPECT_EQ(Snapshot(t_.console), before);
     EXPECT_EQ(t_.console.CursorRow(), 3);
     EXPECT_EQ(t_.console.CursorColumn(), 4);
-    EXPECT_EQ(t_.session.windows.depth, 1);
-    EXPECT_EQ(t_.session.windows.top, 2);
+    EXPECT_EQ(t_.windows.depth, 1);
+    EXPECT_EQ(t_.windows.top, 2);
     EXPECT_FALSE(FileExists());
   }
 }
 
 TEST_P(WindowStackTest, PushOverAnUnusableFileStartsAfresh) {
   SetFileContents(Le32(100000) + std::string(40, 'x'));
-  PushWindow(t_.session.screen, 1, 1, 1, 1);
+  PushWindow(t_.screen, 1, 1, 1, 1);
   EXPECT_EQ(FileContents(), Le32(32) +
                                 "0101"
                                 "00000000"
@@ -424,14 +424,14 @@ TEST_P(WindowStackTest, PopRestoresOnlyTheCellsOnTheScreen) {
     Screen expected = Snapshot(t_.console);
     for (const Expect& e : c.restored)
       expected[static_cast<size_t>((e.row - 1) * 80 + (e.column - 1))] = e.cell;
-    t_.session.windows = {1, 2, 3, 4, 5};
+    t_.windows = {1, 2, 3, 4, 5};
     SetFileContents(c.contents);
-    PopWindow(t_.session.screen);
+    PopWindow(t_.screen);
     EXPECT_EQ(Snapshot(t_.console), expected);
     EXPECT_EQ(t_.console.CursorRow(), 1);
     EXPECT_EQ(t_.console.CursorColumn(), 1);
-    EXPECT_EQ(t_.session.windows.depth, 0);
-    EXPECT_EQ(t_.session.windows.top, 0);
+    EXPECT_EQ(t_.windows.depth, 0);
+    EXPECT_EQ(t_.windows.top, 0);
     EXPECT_FALSE(FileExists());
   }
 }
@@ -442,40 +442,40 @@ INSTANTIATE_TEST_SUITE_P(Files, WindowStackTest, ::testing::Values(Files::kMemor
                          });
 
 TEST(WindowStack, ReversedRectangleSavesNoCellsButPairsWithItsPop) {
-  testing::TestSession t;
-  PushWindow(t.session.screen, 5, 5, 4, 4);
+  testing::ScreenFixture t;
+  PushWindow(t.screen, 5, 5, 4, 4);
   EXPECT_EQ(t.files.Contents(t.WindowFile()), std::string("\x1E\0\0\0", 4) +
                                                   "0101"
                                                   "00000000"
                                                   "05050404"
                                                   "00025");
-  EXPECT_EQ(t.session.windows.depth, 1);
-  PopWindow(t.session.screen);
-  EXPECT_EQ(t.session.windows.depth, 0);
+  EXPECT_EQ(t.windows.depth, 1);
+  PopWindow(t.screen);
+  EXPECT_EQ(t.windows.depth, 0);
   EXPECT_TRUE(t.files.files().empty());
 }
 
 // Two nested windows drawn over the pattern and popped: the screen, the cursor and the window
 // state must be as before.
-void ExpectNestedWindowsComeOff(testing::TestSession& t, const std::function<void()>& between) {
+void ExpectNestedWindowsComeOff(testing::ScreenFixture& t, const std::function<void()>& between) {
   PaintPattern(t.console);
   const Screen before = Snapshot(t.console);
-  PushWindow(t.session.screen, 23, 34, 25, 48);
-  DrawFrame(t.session.screen, 1);
+  PushWindow(t.screen, 23, 34, 25, 48);
+  DrawFrame(t.screen, 1);
   between();
-  PushWindow(t.session.screen, 21, 15, 23, 65);
-  DrawFrame(t.session.screen, 2);
-  MoveCursorInWindow(t.session.screen, 1, 1);
+  PushWindow(t.screen, 21, 15, 23, 65);
+  DrawFrame(t.screen, 2);
+  MoveCursorInWindow(t.screen, 1, 1);
   t.console.WriteText("message");
-  PopWindow(t.session.screen);
-  EXPECT_EQ(t.session.windows.top, 23);
-  PopWindow(t.session.screen);
+  PopWindow(t.screen);
+  EXPECT_EQ(t.windows.top, 23);
+  PopWindow(t.screen);
   EXPECT_EQ(Snapshot(t.console), before);
   EXPECT_EQ(t.console.CursorRow(), 3);
   EXPECT_EQ(t.console.CursorColumn(), 4);
-  EXPECT_EQ(t.session.windows.depth, 0);
-  EXPECT_EQ(t.session.windows.top, 0);
-  EXPECT_EQ(t.session.windows.right, 0);
+  EXPECT_EQ(t.windows.depth, 0);
+  EXPECT_EQ(t.windows.top, 0);
+  EXPECT_EQ(t.windows.right, 0);
 }
 
 TEST(WindowStack, WindowsComeOffTheScreenWhenTheFileCannotBeWritten) {
@@ -483,21 +483,21 @@ TEST(WindowStack, WindowsComeOffTheScreenWhenTheFileCannotBeWritten) {
   PosixFileSystem posix;
   {
     SCOPED_TRACE("memory, missing folder");
-    testing::TestSession t(nullptr, "/session/tmp/");
-    testing::TestSession missing(&t.files, "/nowhere/");
+    testing::ScreenFixture t(nullptr, "/session/tmp/");
+    testing::ScreenFixture missing(&t.files, "/nowhere/");
     ExpectNestedWindowsComeOff(missing, [] {});
     EXPECT_TRUE(t.files.files().empty());
   }
   {
     SCOPED_TRACE("posix, missing folder");
-    testing::TestSession t(&posix, temp.path() + "missing/");
+    testing::ScreenFixture t(&posix, temp.path() + "missing/");
     ExpectNestedWindowsComeOff(t, [] {});
     EXPECT_FALSE(posix.IsDirectory(temp.path() + "missing/"));
   }
   {
     SCOPED_TRACE("posix, window file a folder");
     ASSERT_TRUE(std::filesystem::create_directory(temp.path() + "WinPush.tmp"));
-    testing::TestSession t(&posix, temp.path());
+    testing::ScreenFixture t(&posix, temp.path());
     ExpectNestedWindowsComeOff(t, [] {});
     EXPECT_TRUE(posix.IsDirectory(temp.path() + "WinPush.tmp"));
     std::filesystem::remove(temp.path() + "WinPush.tmp");
@@ -506,13 +506,39 @@ TEST(WindowStack, WindowsComeOffTheScreenWhenTheFileCannotBeWritten) {
     // The first window reaches the file; then the file goes and a folder takes its name, so
     // the second is never written and the first cannot be read back.
     SCOPED_TRACE("posix, file lost between the windows");
-    testing::TestSession t(&posix, temp.path());
+    testing::ScreenFixture t(&posix, temp.path());
     ExpectNestedWindowsComeOff(t, [&] {
       ASSERT_TRUE(temp.Exists("WinPush.tmp"));
       std::filesystem::remove(temp.path() + "WinPush.tmp");
       ASSERT_TRUE(std::filesystem::create_directory(temp.path() + "WinPush.tmp"));
     });
   }
+}
+
+// The disk is full when a window is put up: its record is cut short, but rewriting P in place
+// needs no room. Nothing is told the user, the file keeps what it held for the windows below,
+// and each window comes off the screen at its own pop.
+TEST(WindowStack, AFullDiskLeavesTheFileAsItWas) {
+  testing::ScreenFixture t;
+  PaintPattern(t.console);
+  const Screen before = Snapshot(t.console);
+  PushWindow(t.screen, 23, 34, 25, 48);
+  DrawFrame(t.screen, 1);
+  const std::string held = t.files.Contents(t.WindowFile());
+  t.files.FailWrite({.write_number = t.files.writes() + 1, .bytes_taken = 7});
+  PushWindow(t.screen, 21, 15, 23, 65);
+  // What the cut record left lies past P, where no pop reads.
+  EXPECT_EQ(t.files.Contents(t.WindowFile()).substr(0, held.size()), held);
+  EXPECT_EQ(t.windows.depth, 2);
+  DrawFrame(t.screen, 2);
+  PopWindow(t.screen);
+  EXPECT_EQ(t.files.Contents(t.WindowFile()).substr(0, held.size()), held);
+  EXPECT_EQ(t.windows.top, 23);
+  PopWindow(t.screen);
+  EXPECT_EQ(Snapshot(t.console), before);
+  EXPECT_EQ(t.windows.depth, 0);
+  EXPECT_FALSE(t.files.Exists(t.WindowFile()));
+  EXPECT_TRUE(t.console.reports.empty());
 }
 
 TEST(DrawFrame, DrawsTheStyleAroundABlankInside) {
@@ -528,12 +554,12 @@ TEST(DrawFrame, DrawsTheStyleAroundABlankInside) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.style);
-    testing::TestSession t;
+    testing::ScreenFixture t;
     t.console.MoveCursor(4, 1);
     t.console.WriteText(std::string(240, '#'));
-    PushWindow(t.session.screen, 4, 10, 7, 14);
+    PushWindow(t.screen, 4, 10, 7, 14);
     t.console.SetColour(0, 7);
-    DrawFrame(t.session.screen, c.style);
+    DrawFrame(t.screen, c.style);
     const std::string top = {c.top_left, c.horizontal, c.horizontal, c.horizontal, c.top_right};
     const std::string middle = {c.vertical, ' ', ' ', ' ', c.vertical};
     const std::string bottom = {c.bottom_left, c.horizontal, c.horizontal, c.horizontal,
@@ -549,29 +575,29 @@ TEST(DrawFrame, DrawsTheStyleAroundABlankInside) {
 }
 
 TEST(DrawFrame, NothingWithoutAWindow) {
-  testing::TestSession t;
+  testing::ScreenFixture t;
   const std::string blank_row(80, ' ');
-  DrawFrame(t.session.screen, 1);
+  DrawFrame(t.screen, 1);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(t.console.screen().RowText(row), blank_row);
 }
 
 TEST(MoveCursorInWindow, CountsFromTheFirstInnerCell) {
-  testing::TestSession t;
-  MoveCursorInWindow(t.session.screen, 4, 9);
+  testing::ScreenFixture t;
+  MoveCursorInWindow(t.screen, 4, 9);
   EXPECT_EQ(t.console.CursorRow(), 4);
   EXPECT_EQ(t.console.CursorColumn(), 9);
-  EXPECT_EQ(WindowFirstColumn(t.session.screen), 1);
-  EXPECT_EQ(WindowLastColumn(t.session.screen), 80);
+  EXPECT_EQ(WindowFirstColumn(t.screen), 1);
+  EXPECT_EQ(WindowLastColumn(t.screen), 80);
 
-  PushWindow(t.session.screen, 21, 3, 23, 79);
-  MoveCursorInWindow(t.session.screen, 1, 2);
+  PushWindow(t.screen, 21, 3, 23, 79);
+  MoveCursorInWindow(t.screen, 1, 2);
   EXPECT_EQ(t.console.CursorRow(), 22);
   EXPECT_EQ(t.console.CursorColumn(), 5);
-  MoveCursorInWindow(t.session.screen, 0, 3);
+  MoveCursorInWindow(t.screen, 0, 3);
   EXPECT_EQ(t.console.CursorRow(), 21);
   EXPECT_EQ(t.console.CursorColumn(), 6);
-  EXPECT_EQ(WindowFirstColumn(t.session.screen), 4);
-  EXPECT_EQ(WindowLastColumn(t.session.screen), 78);
+  EXPECT_EQ(WindowFirstColumn(t.screen), 4);
+  EXPECT_EQ(WindowLastColumn(t.screen), 78);
 }
 
 }  // namespace

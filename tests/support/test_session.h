@@ -2,7 +2,6 @@
 #define ZUL_TESTS_SUPPORT_TEST_SESSION_H_
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "fakes/manual_clock.h"
@@ -10,21 +9,14 @@
 #include "fakes/memory_file_system.h"
 #include "fakes/memory_printer.h"
 #include "fakes/recording_process_runner.h"
-#include "fakes/scripted_console.h"
 #include "platform/clock.h"
 #include "platform/environment.h"
 #include "platform/process.h"
 #include "run/session.h"
 #include "settings/session_settings.h"
+#include "support/screen_fixture.h"
 
 namespace zul::testing {
-
-// A screen model that also keeps the messages reported to the user.
-class RecordingScreen : public ScriptedConsole {
- public:
-  void ReportMessage(std::string_view text) override { reports.emplace_back(text); }
-  std::vector<std::string> reports;
-};
 
 // A screen model that keeps its rows as they were when the program first read the keyboard,
 // that is when it first waited for the user.
