@@ -43,13 +43,16 @@ int16_t FieldNumber(const char* begin, const char* end);
 // The first comma of [begin, end), the column read before it; null when there is none.
 const char* FirstComma(const char* begin, const char* end, int16_t* column);
 
+// The value of a decimal digit; above 9 for any other byte.
+inline unsigned Digit(char c) { return static_cast<unsigned char>(c) - unsigned{'0'}; }
+
 // A number as command files almost always write it: one to four digits filling the whole field,
 // which needs no rounding or clamping. Anything else goes through the general rule.
 inline int16_t PlainFieldNumber(const char* begin, const char* end) {
   if (end - begin == 0 || end - begin > 4) return FieldNumber(begin, end);
   int value = 0;
   for (const char* p = begin; p < end; ++p) {
-    unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    unsigned digit = Digit(*p);
     if (digit > 9) return FieldNumber(begin, end);
     value = value * 10 + static_cast<int>(digit);
   }
@@ -64,20 +67,30 @@ inline DataLine ParseDataLine(std::string_view line) {
   DataLine data;
   const char* begin = line.data();
   const char* end = begin + line.size();
-  // The usual column, a few digits right up to the first comma, is read as it is passed.
-  const char* first = begin;
-  int column = 0;
-  while (first < end && first - begin < 4 && static_cast<unsigned char>(*first - '0') <= 9) {
-    column = column * 10 + (*first++ - '0');
-  }
-  if (first < end && *first == ',' && first > begin) {
-    data.column = static_cast<int16_t>(column);
+  // The usual column, one or two digits right up to the first comma, is read as it is passed.
+  const char* first;
+  const unsigned lead = line.size() >= 2 ? Digit(begin[0]) : 10;
+  if (lead <= 9 && begin[1] == ',') {
+    data.column = static_cast<int16_t>(lead);
+    first = begin + 1;
+  } else if (lead <= 9 && line.size() >= 3 && Digit(begin[1]) <= 9 && begin[2] == ',') {
+    data.column = static_cast<int16_t>(lead * 10 + Digit(begin[1]));
+    first = begin + 2;
   } else {
-    first = FirstComma(begin, end, &data.column);
+    // Through a local: a member whose address is taken would keep the whole result in memory.
+    int16_t column = 0;
+    first = FirstComma(begin, end, &column);
+    data.column = column;
   }
   data.has_column = first != nullptr;
   const char* rest = first != nullptr ? first + 1 : begin;
-  // The count follows the last comma: the text may hold commas of its own.
+  // The count follows the last comma: the text may hold commas of its own. Usually it is one
+  // digit.
+  if (end - rest >= 2 && end[-2] == ',' && Digit(end[-1]) <= 9) {
+    data.text = std::string_view(rest, static_cast<size_t>(end - 2 - rest));
+    data.count = static_cast<int16_t>(Digit(end[-1]));
+    return data;
+  }
   const char* last = end;
   while (last > rest && last[-1] != ',') --last;
   if (last == rest) {
