@@ -15,6 +15,12 @@ constexpr char kEndOfFile = 26;
 }  // namespace
 
 bool LineReader::Fill() {
+  const bool more = FillBuffer();
+  SetQuickEnd();
+  return more;
+}
+
+bool LineReader::FillBuffer() {
   if (ended_) return false;
   std::string_view in_memory;
   if (total_read_ == 0 && source_.InMemory(&in_memory)) {
@@ -71,6 +77,7 @@ bool LineReader::AtEnd() {
 
 bool LineReader::SkipRestOfLine() {
   skipping_ = false;
+  SetQuickEnd();
   for (;;) {
     if (AtEnd()) return false;
     const char* begin = Data() + pos_;
@@ -124,6 +131,7 @@ bool LineReader::ReadUncut(std::string_view* line) {
       // The view stays valid: nothing is read before the next call.
       pos_ += kMaxLine;
       skipping_ = true;
+      SetQuickEnd();
       return true;
     }
     if (!Fill()) {

@@ -14,6 +14,22 @@
 
 namespace zul {
 
+#if defined(__SSE2__)
+// The CRs and LFs among the 16 bytes from `p`, as bits from the lowest.
+inline unsigned LineEndsIn16(const char* p) {
+  __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+      _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')))));
+}
+#else
+inline unsigned LineEndsIn16(const char* p) {
+  unsigned ends = 0;
+  for (unsigned i = 0; i < 16; ++i)
+    ends |= static_cast<unsigned>(p[i] == '\r' || p[i] == '\n') << i;
+  return ends;
+}
+#endif
+
 // The first CR or LF in [begin, end), or end. Command lines are short: one look at 16 bytes
 // usually finds the end, where searching for CR and LF apart would pass the line twice.
 inline const char* FindLineEnd(const char* begin, const char* end) {
@@ -52,7 +68,33 @@ class LineReader {
   // Points `line` at the next line, without its line end; the text stays valid until the next
   // read. Returns false at the end of the data.
   bool ReadLine(std::string_view* line) {
-    // The usual case, inline: the whole line and the byte after its end are in the buffer.
+    // The usual case, inline: a line shorter than 16 bytes, found in one look at 16 bytes that
+    // are all in the buffer, with the byte after its end.
+    if (pos_ < quick_end_) {
+      const char* begin = Data() + pos_;
+      const unsigned ends = LineEndsIn16(begin);
+      if (ends != 0) {
+        const char* stop = begin + __builtin_ctz(ends);
+        *line = std::string_view(begin, static_cast<size_t>(stop - begin));
+        pos_ += static_cast<size_t>(stop - begin) + 1 + (stop[0] == '\r' && stop[1] == '\n');
+        return true;
+      }
+    }
+    return ReadLongerLine(line);
+  }
+  // The same, copied into `line`.
+  bool ReadLine(std::string* line);
+  bool AtEnd();
+
+ private:
+  // Reads more data after what is buffered, dropping what was consumed; false at the end.
+  bool Fill();
+  bool FillBuffer();
+  // Where a line can start for ReadLine's quick look: 16 bytes and one more in the buffer, and no
+  // cut line's rest to skip first.
+  void SetQuickEnd() { quick_end_ = !skipping_ && size_ > 16 ? size_ - 16 : 0; }
+  // ReadLine for any line: the line end further away, or not in the buffer yet.
+  bool ReadLongerLine(std::string_view* line) {
     if (!skipping_ && pos_ < size_) {
       const char* begin = Data() + pos_;
       const char* end = Data() + size_;
@@ -66,13 +108,6 @@ class LineReader {
     }
     return ReadLineSlow(line);
   }
-  // The same, copied into `line`.
-  bool ReadLine(std::string* line);
-  bool AtEnd();
-
- private:
-  // Reads more data after what is buffered, dropping what was consumed; false at the end.
-  bool Fill();
   bool ReadLineSlow(std::string_view* line);
   // ReadLine before the cut to kMaxLine.
   bool ReadUncut(std::string_view* line);
@@ -93,6 +128,7 @@ class LineReader {
   size_t total_read_ = 0;
   bool ended_ = false;
   bool skipping_ = false;  // the last line was cut: its rest comes first
+  size_t quick_end_ = 0;   // see SetQuickEnd
 };
 
 }  // namespace zul
