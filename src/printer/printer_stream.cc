@@ -52,10 +52,10 @@ Fault PrinterStream::Write(std::string_view bytes, size_t* taken) {
   return fault;
 }
 
-void PrinterStream::Flush(const PageState& now) {
+void PrinterStream::Send(const PageState& now, size_t count) {
   // Once the printer has taken every byte waiting, it stands after the last line.
   if (size_ > 0) BeginLine(now);
-  std::string_view data(buffer_.get(), size_);
+  std::string_view data(buffer_.get(), count);
   flushed_ = 0;
   while (flushed_ < data.size()) {
     std::string_view chunk = data.substr(flushed_, std::min(kMaxWrite, data.size() - flushed_));
@@ -67,7 +67,13 @@ void PrinterStream::Flush(const PageState& now) {
   }
   job_sent_ += flushed_;
   flushed_ = 0;
-  Drop();
+  // What is left stays at the front of the buffer; nothing more is sent once stopped.
+  const size_t kept = stopped() ? 0 : size_ - count;
+  if (kept > 0) std::memmove(buffer_.get(), buffer_.get() + count, kept);
+  size_ = kept;
+  ++sendings_;
+  DropTakenLines(PrinterTook());
+  last_flush_ = clock_.NowMillis();
 }
 
 bool PrinterStream::Ask(Fault number) {
@@ -128,13 +134,6 @@ void PrinterStream::TellPosition() {
   told_ = true;
   told_position_ = position;
   progress_->Reached(position);
-}
-
-void PrinterStream::Drop() {
-  size_ = 0;
-  ++sendings_;
-  DropTakenLines(PrinterTook());
-  last_flush_ = clock_.NowMillis();
 }
 
 void PrinterStream::Close(const PageState& last) {

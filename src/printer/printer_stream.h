@@ -36,8 +36,6 @@ namespace zul {
 class PrinterStream {
  public:
   static constexpr size_t kMaxWrite = 64 * 1024;
-  // Sends once this much is waiting, leaving room for one more operation below kMaxWrite.
-  static constexpr size_t kFlushAt = 56 * 1024;
   static constexpr int64_t kMaxDelayMillis = 100;
   // Lines are sent far faster than that: the clock is read every kClockEvery-th line only.
   static constexpr int kClockEvery = 256;
@@ -79,17 +77,19 @@ class PrinterStream {
     lines_.push_back(LineMark{at, before});
   }
 
-  // Sends what is waiting when kFlushAt bytes are waiting or kMaxDelayMillis have passed since
-  // the last sending; `now` are the counters after the lines waiting.
+  // Sends whole writes of kMaxWrite bytes once one is waiting, keeping the rest for the next;
+  // sends everything when kMaxDelayMillis have passed since the last sending. `now` are the
+  // counters after the lines waiting. Whole writes make a printer file grow by whole pages of
+  // the system's cache, which costs it far less than writes that end inside a page.
   void FlushIfDue(const PageState& now) {
-    if (size_ >= kFlushAt) {
-      Flush(now);
+    if (size_ >= kMaxWrite) {
+      Send(now, size_ - size_ % kMaxWrite);
     } else if (--until_clock_ <= 0) {
       FlushIfLate(now);
     }
   }
   // Sends everything waiting, in writes of at most kMaxWrite bytes.
-  void Flush(const PageState& now);
+  void Flush(const PageState& now) { Send(now, size_); }
   // Flush, then closes the port and confirms delivery; `last` are the counters at the end.
   void Close(const PageState& last);
 
@@ -134,6 +134,9 @@ class PrinterStream {
 
   bool stopped() const { return abandoned_ || restart_needed_; }
   void Grow(size_t more);
+  // Sends the first `count` bytes waiting and keeps the rest; after an abandon, or a fault
+  // that needs the listing again, drops everything.
+  void Send(const PageState& now, size_t count);
   void FlushIfLate(const PageState& now);
   [[nodiscard]] Fault Write(std::string_view bytes, size_t* taken);
   // Asks the fault handler about `fault`, met where the printer stopped; true when sending goes
@@ -146,7 +149,6 @@ class PrinterStream {
   void DropTakenLines(uint64_t took);
   // Tells the progress where the printer is, when that changed.
   void TellPosition();
-  void Drop();
 
   Clock& clock_;
   FaultHandler& faults_;

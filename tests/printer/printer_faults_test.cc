@@ -372,25 +372,20 @@ class SizeRecordingDevices : public PrinterDevices {
   std::vector<size_t> sizes;
 };
 
-TEST(PrinterFaults, WritesAtMost64KiB) {
+TEST(PrinterFaults, WritesWhole64KiBWhilePrinting) {
   PrinterOutputEnv env;
   SizeRecordingDevices devices;
   RetryingFaultHandler faults;
   PrinterOutput output(env.context(&devices), faults);
   output.OpenOutputDevice("0");
-  // A printed line is cut at 64 KiB; its line ends take it past one write.
+  // A printed line is cut at 64 KiB; its line ends take it past one write, and what is past it
+  // waits for the next.
   output.PrintText(1, std::string(65000, 'x'), 300);
-  EXPECT_EQ(devices.sizes, (std::vector<size_t>{65536, 64}));
-  devices.sizes.clear();
+  EXPECT_EQ(devices.sizes, (std::vector<size_t>{65536}));
   for (int i = 0; i < 1000; ++i) output.PrintText(1, std::string(98, 'y'), 1);
   output.FinishOutput();
-  size_t total = 0;
-  for (size_t size : devices.sizes) {
-    EXPECT_LE(size, 65536u);
-    total += size;
-  }
-  EXPECT_EQ(total, 100000u);
-  EXPECT_EQ(devices.sizes.size(), 2u);
+  EXPECT_EQ(devices.sizes, (std::vector<size_t>{65536, 65536, 34528}));
+  EXPECT_EQ(devices.output.size(), 165600u);
   EXPECT_EQ(devices.output.substr(65590, 14), "\r\n\r\n\r\n\r\n\r\nyyyy");
 }
 
