@@ -16,10 +16,6 @@ constexpr int16_t kFormFeedLength = 66;
 
 int16_t Add16(int16_t a, int64_t b) { return static_cast<int16_t>(a + b); }
 
-int16_t AddColumns(int16_t a, int64_t b) {
-  return static_cast<int16_t>(std::clamp<int64_t>(a + b, 0, INT16_MAX));
-}
-
 }  // namespace
 
 PrinterOutput::PrinterOutput(const PrinterContext& context, FaultHandler& faults)
@@ -28,6 +24,7 @@ PrinterOutput::PrinterOutput(const PrinterContext& context, FaultHandler& faults
 void PrinterOutput::OpenOutputDevice(const OutputDevice& device) {
   device_ = device;
   wanted_key_ = PrinterKey(device_.code);
+  plain_ = false;
   page_.page = 0;
   const PortContext ports{context_.clock,        context_.devices,      context_.files,
                           context_.terminal_dir, device_.code,          stream_.port_watch(),
@@ -46,6 +43,7 @@ void PrinterOutput::Restart() {
   modes_ = ModeMarkers{};
   fill_width_ = 0;
   fill_text_.clear();
+  plain_ = false;
   pages_sent_ = 0;
   lines_sent_ = 0;
   stream_.Restarted();
@@ -53,9 +51,8 @@ void PrinterOutput::Restart() {
 
 void PrinterOutput::LoadProfile() {
   printer_key_ = wanted_key_;
-  sequences_.profile =
-      LoadPrinterProfile(context_.files, context_.terminal_dir + kPrinterProfileName, device_.code);
-  sequences_.reset = ResetSequence(sequences_.profile);
+  sequences_ = ControlSequences(LoadPrinterProfile(
+      context_.files, context_.terminal_dir + kPrinterProfileName, device_.code));
 }
 
 void PrinterOutput::NameJobAfter(std::string_view text) {
@@ -69,20 +66,17 @@ void PrinterOutput::NameJobAfter(std::string_view text) {
   stream_.NameJob(WithoutTrailingBlanks(name));
 }
 
-void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t count) {
-  LoadProfileIfNeeded();
+void PrinterOutput::PlaceText(int16_t column, std::string_view text) {
+  if (wanted_key_ != printer_key_) LoadProfile();
   if (!named_) NameJobAfter(text);
   bool was_blank = line_.blank();
-  if (was_blank || modes_.PitchChanged) {
+  if ((was_blank || modes_.PitchChanged) && !modes_.PitchMarkers.empty()) {
     line_.AppendMarkers(modes_.PitchMarkers);
-    modes_.PitchChanged = false;
     // The reset goes out once, with the first line after it.
     RemoveFirstMarker(modes_.PitchMarkers, kResetMarker);
   }
-  if (column > page_.column + 1) {
-    line_.AppendBlanks(static_cast<size_t>(column - page_.column - 1));
-    page_.column = static_cast<int16_t>(column - 1);
-  }
+  modes_.PitchChanged = false;
+  MoveTo(column);
   if (was_blank) {
     // A line's style starts at its first non-blank character; control bytes count as blanks.
     size_t lead = 0;
@@ -91,7 +85,7 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
     line_.AppendMarkers(modes_.StyleMarkers);
     line_.AppendMarkers(modes_.PitchMarkers);
     text.remove_prefix(lead);
-    page_.column = AddColumns(page_.column, static_cast<int64_t>(lead));
+    page_.column = AddColumns(page_.column, lead);
     modes_.StyleChanged = false;
   } else if (modes_.StyleChanged) {
     line_.AppendMarkers(modes_.StyleMarkers);
@@ -99,12 +93,8 @@ void PrinterOutput::PrintText(int16_t column, std::string_view text, int16_t cou
     modes_.StyleChanged = false;
   }
   line_.AppendText(text);
-  const size_t placed = fill_text_.empty() ? text.size() : PlaceFill(text);
-  page_.column = AddColumns(page_.column, static_cast<int64_t>(placed));
-  if (count != 0) {
-    SendLine(count);
-    Settle();
-  }
+  page_.column = AddColumns(page_.column, fill_text_.empty() ? text.size() : PlaceFill(text));
+  plain_ = named_;
 }
 
 size_t PrinterOutput::PlaceFill(std::string_view text) {
@@ -120,22 +110,26 @@ size_t PrinterOutput::PlaceFill(std::string_view text) {
 void PrinterOutput::SendLine(int16_t count) {
   stream_.BeginLine(page_);
   if (page_.line == 0) {
-    stream_.Add(sequences_.profile[ProfileSlot::kPageStart]);
+    stream_.Add(sequences_[ProfileSlot::kPageStart]);
     ++pages_sent_;
   }
   if (count > 0) lines_sent_ += count;
-  TranslateLine(line_, sequences_, stream_);
+  stream_.Add(line_.Translated(count));
   line_.Clear();
-  for (int16_t i = 0; i < count; ++i) stream_.Add(kLineEnd);
   page_.line = Add16(page_.line, count);
   page_.column = 0;
+  Settle();
 }
 
-void PrinterOutput::AttrCommand(std::string_view letters) { zul::AttrCommand(letters, modes_); }
+void PrinterOutput::AttrCommand(std::string_view letters) {
+  zul::AttrCommand(letters, modes_);
+  plain_ = false;
+}
 
 void PrinterOutput::SetFill(int16_t width, std::string_view text) {
   fill_width_ = width;
   fill_text_ = text;
+  plain_ = false;
 }
 
 void PrinterOutput::StartPage(int16_t length) {
@@ -151,10 +145,9 @@ void PrinterOutput::StartPage(int16_t length) {
 
 void PrinterOutput::EndPage() {
   stream_.BeginLine(page_);
-  // The pending line goes out translated, like a sent line without its page start and line
-  // ends, so that no marker byte reaches the printer.
+  // The pending line goes out like a sent line without its page start and line ends.
   if (!line_.empty()) {
-    TranslateLine(line_, sequences_, stream_);
+    stream_.Add(line_.Translated(0));
     line_.Clear();
   }
   if (page_.length == kFormFeedLength) {

@@ -1,6 +1,7 @@
 #ifndef ZUL_PRINTER_PRINTER_OUTPUT_H_
 #define ZUL_PRINTER_PRINTER_OUTPUT_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -9,9 +10,9 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/wait_watch.h"
+#include "printer/control_sequences.h"
 #include "printer/device_map.h"
 #include "printer/fault_handler.h"
-#include "printer/line_translation.h"
 #include "printer/mode_markers.h"
 #include "printer/output_device.h"
 #include "printer/page_state.h"
@@ -54,8 +55,19 @@ class PrinterOutput {
   void OpenOutputDevice(std::string_view setting);
 
   // Places `text` at `column` (from 1, never left of what is already placed) on the printed
-  // line; a `count` other than 0 sends the line followed by that many line ends.
-  void PrintText(int16_t column, std::string_view text, int16_t count);
+  // line; a `count` other than 0 sends the line followed by that many line ends. Inline: it runs
+  // for every text of a listing, and nearly every text joins a line already begun with nothing to
+  // do before it but the blanks up to its column.
+  [[gnu::always_inline]] void PrintText(int16_t column, std::string_view text, int16_t count) {
+    if (plain_ && !line_.blank()) {
+      MoveTo(column);
+      line_.AppendText(text);
+      page_.column = AddColumns(page_.column, text.size());
+    } else {
+      PlaceText(column, text);
+    }
+    if (count != 0) SendLine(count);
+  }
 
   // An attribute command: the letters after "*", trimmed, in either case.
   void AttrCommand(std::string_view letters);
@@ -94,18 +106,26 @@ class PrinterOutput {
   void Restart();
 
   // For tests.
-  std::string_view line_buffer() const { return line_.bytes(); }
   const ModeMarkers& modes() const { return modes_; }
 
  private:
-  // The device code is fixed for the run, so this loads at most once; the check is inline, as it
-  // comes with every text.
-  void LoadProfileIfNeeded() {
-    if (wanted_key_ != printer_key_) LoadProfile();
+  static int16_t AddColumns(int16_t column, size_t more) {
+    return static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(column) + more, INT16_MAX));
   }
+  // Blanks up to `column`, unless the line is already there or past it.
+  void MoveTo(int16_t column) {
+    if (column > page_.column + 1) {
+      line_.AppendBlanks(static_cast<size_t>(column - page_.column - 1));
+      page_.column = static_cast<int16_t>(column - 1);
+    }
+  }
+  // What PrintText does before sending, for any text: the profile loaded once, the job named,
+  // the mode markers the line needs, the fill.
+  void PlaceText(int16_t column, std::string_view text);
   void LoadProfile();
   // Places the fill after `text`, already placed; returns the width of both. Apart from
-  // PrintText, which runs for every text and should need no stack objects of its own.
+  // PlaceText, which runs for the first text of every line and should need no stack objects of
+  // its own.
   [[gnu::noinline]] size_t PlaceFill(std::string_view text);
   void NameJobAfter(std::string_view text);
   void SendLine(int16_t count);
@@ -117,14 +137,17 @@ class PrinterOutput {
   int64_t pages_sent_ = 0;
   int64_t lines_sent_ = 0;
   PageState page_;
-  PrintedLine line_;
+  ControlSequences sequences_;
+  PrintedLine line_{sequences_};
   ModeMarkers modes_;
   bool named_ = false;  // the job has its name, from the first printed text
+  // Nothing to do before a text on a line already begun but placing it: the profile is loaded,
+  // the job named, no mode changed and no fill waiting since the last text.
+  bool plain_ = false;
   int16_t fill_width_ = 0;
   std::string fill_text_;
   int16_t wanted_key_ = 0;   // the printer block the device code asks for
   int16_t printer_key_ = 0;  // the printer block loaded
-  ControlSequences sequences_;
 };
 
 }  // namespace zul

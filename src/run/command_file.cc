@@ -65,9 +65,10 @@ std::string Summary(const PrinterOutput& output, bool printed) {
 }
 
 // Hands every line of `commands` to `output`, until the user abandons or the listing must start
-// again.
-void PrintCommands(Session& session, ByteSource& commands_file, PrinterOutput& output,
-                   StatusWindow& status) {
+// again. A function of its own, so that the loop over the lines is compiled apart from the rest
+// of the run, with its values in registers.
+[[gnu::noinline]] void PrintCommands(Session& session, ByteSource& commands_file,
+                                     PrinterOutput& output, StatusWindow& status) {
   bool print_enabled = true;
   int16_t last_column = 0;
   // Read in large blocks, line by line without a call through the file interface.

@@ -4,33 +4,28 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace zul {
 namespace {
 
 using namespace std::string_literals;
 
-// The walk written out: text runs in brackets, markers as <code>.
-std::string Walked(const PrintedLine& line) {
-  std::string walked;
-  line.Walk([&](std::string_view text) { walked += "[" + std::string(text) + "]"; },
-            [&](uint8_t code) { walked += "<" + std::to_string(code) + ">"; });
-  return walked;
-}
+// Readable sequences: marker 18 (Pitch10) stands for "[10]", 30 (BoldOn) for "[B+]", 28
+// (BoldOff) for "[B-]", 19 (Pitch12) for "[12]", 17 (the reset) for the five reset sequences.
+const ControlSequences kSequences(PrinterProfile{"[10]", "[12]", "[17]", "[W+]", "[W-]", "[U+]",
+                                                 "[U-]", "[B+]", "[B-]", "[I+]", "[I-]", "[PS]"});
 
-TEST(PrintedLine, KeepsItsStateAsItGrows) {
+TEST(PrintedLine, IsTranslatedAsItGrows) {
   struct Case {
     const char* name;
     std::function<void(PrintedLine&)> build;
-    std::string bytes;
+    std::string translated;
     bool blank;
-    std::string walked;
   };
   const Case kCases[] = {
-      {"control bytes become blanks",
+      {"control bytes become blanks, trailing blanks are cut",
        [](PrintedLine& l) { l.AppendText("a\0b\tc\x1f\x7f\x80\xfe\xff z\x01"s); },
-       "a b c  \x80\xfe  z ", false, "[a b c  \x80\xfe  z]"},
+       "a b c  \x80\xfe  z", false},
       // Texts are blanked many bytes at a time: short, middling and long ones.
       {"short text",
        [](PrintedLine& l) {
@@ -38,7 +33,7 @@ TEST(PrintedLine, KeepsItsStateAsItGrows) {
              "\x1f"
              "a\tb"s);
        },
-       " a b", false, "[ a b]"},
+       " a b", false},
       {"text of six bytes, blanked from both ends",
        [](PrintedLine& l) {
          l.AppendText(
@@ -46,21 +41,28 @@ TEST(PrintedLine, KeepsItsStateAsItGrows) {
              "ab\x01"
              "c\xff"s);
        },
-       " ab c ", false, "[ ab c]"},
+       " ab c", false},
       {"long text",
        [](PrintedLine& l) {
          l.AppendText(
              "\x01"
              "abcdefghijklmnopq\x7f\xff\x80"s);
        },
-       " abcdefghijklmnopq  \x80", false, "[ abcdefghijklmnopq  \x80]"},
+       " abcdefghijklmnopq  \x80", false},
       {"text of control bytes is blank",
        [](PrintedLine& l) {
          l.AppendBlanks(2);
          l.AppendText("\t\x01"s);
        },
-       "    ", true, ""},
-      {"markers before and inside the text",
+       "", true},
+      {"blanks between texts are kept",
+       [](PrintedLine& l) {
+         l.AppendText("a  ");
+         l.AppendBlanks(20);
+         l.AppendText("b");
+       },
+       "a" + std::string(22, ' ') + "b", false},
+      {"markers before and inside the text, the style closed at the end",
        [](PrintedLine& l) {
          l.AppendMarkers("\0\x12"s);
          l.AppendBlanks(2);
@@ -68,68 +70,123 @@ TEST(PrintedLine, KeepsItsStateAsItGrows) {
          l.AppendMarkers("\0\x1e"s);
          l.AppendText("y  ");
        },
-       "\0\x12  x\0\x1ey  "s, false, "<18>[  x]<30>[y]"},
-      {"a marker after the last text is sent",
+       "[10]  x[B+]y[B-]", false},
+      {"a marker after the last text is sent, the blanks before it too",
        [](PrintedLine& l) {
          l.AppendText("x ");
          l.AppendMarkers("\0\x1c"s);
          l.AppendBlanks(3);
        },
-       "x \0\x1c   "s, false, "[x ]<28>"},
+       "x [B-]", false},
       {"a marker list alone is not blank", [](PrintedLine& l) { l.AppendMarkers("\0\x11"s); },
-       "\0\x11"s, false, "<17>"},
-      // A fill pattern is taken as it is: a byte 0 in it starts a marker, even one whose code is
-      // itself a 0, and a last byte 0 has no code.
-      {"zeros in a fill pattern", [](PrintedLine& l) { l.AppendRaw("a\0\0\0"s); }, "a\0\0\0"s,
-       false, "[a]<0>"},
+       "[10][W-][B-][U-][I-]", false},
+      {"a style switched off needs no closing",
+       [](PrintedLine& l) {
+         l.AppendMarkers("\0\x1e"s);
+         l.AppendText("x");
+         l.AppendMarkers("\0\x1c"s);
+       },
+       "[B+]x[B-]", false},
+      // A fill pattern is taken as it is: a byte 0 in it starts a marker whatever follows, even
+      // another 0, and the code may come from what is placed next; a last byte 0 stands for
+      // nothing.
+      {"zeros in a fill pattern", [](PrintedLine& l) { l.AppendRaw("a\0\0\0"s); }, "a", false},
+      {"a marker in a fill pattern", [](PrintedLine& l) { l.AppendRaw("\0\x1ex"s); }, "[B+]x[B-]",
+       false},
+      {"a pattern's last byte 0 takes the next text byte as its code",
+       [](PrintedLine& l) {
+         l.AppendRaw("a\0"s);
+         l.AppendText(
+             "\x1e"
+             "bc");
+       },
+       "abc", false},
+      {"... or the next blank",
+       [](PrintedLine& l) {
+         l.AppendRaw("a\0"s);
+         l.AppendBlanks(2);
+         l.AppendText("c");
+       },
+       "a c", false},
+      {"... or the byte 0 of a marker, whose code is then a byte like any other",
+       [](PrintedLine& l) {
+         l.AppendRaw("a\0"s);
+         l.AppendMarkers("\0\x1e"s);
+         l.AppendText("c");
+       },
+       "a\x1e"
+       "c",
+       false},
       {"blanks of a pattern are trailing blanks",
        [](PrintedLine& l) {
          l.AppendText("a");
          l.AppendRaw(" . ");
        },
-       "a . ", false, "[a .]"},
+       "a .", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    PrintedLine line;
+    PrintedLine line(kSequences);
     c.build(line);
-    EXPECT_EQ(line.bytes(), c.bytes);
+    EXPECT_EQ(line.Translated(0), c.translated);
     EXPECT_EQ(line.blank(), c.blank);
-    EXPECT_EQ(Walked(line), c.walked);
   }
 }
 
-TEST(PrintedLine, ManyMarkersAreFoundAll) {
-  PrintedLine line;
+TEST(PrintedLine, EndsWithItsLineEnds) {
+  struct Case {
+    int line_ends;
+    std::string translated;
+  };
+  const Case kCases[] = {
+      {1, "[B+]x[B-]\r\n"},
+      {3, "[B+]x[B-]\r\n\r\n\r\n"},
+      {0, "[B+]x[B-]"},
+      {-1, "[B+]x[B-]"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line_ends);
+    PrintedLine line(kSequences);
+    line.AppendMarkers("\0\x1e"s);
+    line.AppendText("x  ");
+    EXPECT_EQ(line.Translated(c.line_ends), c.translated);
+    // The line itself stays as it was.
+    EXPECT_EQ(line.Translated(c.line_ends), c.translated);
+  }
+}
+
+TEST(PrintedLine, ManyMarkersAreTranslatedAll) {
+  PrintedLine line(kSequences);
   std::string expected;
-  for (int i = 0; i < 20; ++i) {
+  for (int i = 0; i < 200; ++i) {
     line.AppendMarkers("\0\x13"s);
     line.AppendText("x");
-    expected += "<19>[x]";
+    expected += "[12]x";
   }
-  EXPECT_EQ(Walked(line), expected);
+  EXPECT_EQ(line.Translated(0), expected);
 }
 
 TEST(PrintedLine, IsCutAtItsLimit) {
-  PrintedLine line;
+  PrintedLine line(kSequences);
   line.AppendBlanks(PrintedLine::kMaxLine - 1);
   line.AppendMarkers("\0\x1e"s);  // only its byte 0 fits: a marker without a code
   line.AppendText("x");
-  EXPECT_EQ(line.bytes().size(), PrintedLine::kMaxLine);
-  EXPECT_EQ(Walked(line), "[" + std::string(PrintedLine::kMaxLine - 1, ' ') + "]");
+  EXPECT_EQ(line.Translated(0), std::string(PrintedLine::kMaxLine - 1, ' '));
+  EXPECT_FALSE(line.blank());
 }
 
 TEST(PrintedLine, ClearStartsAfresh) {
-  PrintedLine line;
+  PrintedLine line(kSequences);
+  line.AppendRaw("\0"s);
   line.AppendMarkers("\0\x1e"s);
   line.AppendText("old");
   line.Clear();
   EXPECT_TRUE(line.empty());
   EXPECT_TRUE(line.blank());
-  EXPECT_EQ(Walked(line), "");
+  EXPECT_EQ(line.Translated(0), "");
   line.AppendMarkers("\0\x1c"s);
   line.AppendText("new  ");
-  EXPECT_EQ(Walked(line), "<28>[new]");
+  EXPECT_EQ(line.Translated(0), "[B-]new");
 }
 
 }  // namespace
