@@ -20,16 +20,6 @@ ControlSequences::ControlSequences(const PrinterProfile& profile) : profile_(pro
       entry.on = mode.on;
     }
   }
-  for (unsigned styles = 0; styles < kStyleSets; ++styles) {
-    std::string closing;
-    for (const PrinterMode& mode : kPrinterModes) {
-      if (mode.kind == ModeKind::kStyle && !mode.on &&
-          (styles >> StyleIndex(mode.style) & 1) != 0) {
-        closing += profile[mode.slot];
-      }
-    }
-    closings_[styles] = add(closing);
-  }
   bytes_.append(kReadable, '\0');
 }
 

@@ -31,7 +31,7 @@ class ControlSequences {
   // The bytes the marker `code` stands for.
   std::string_view Of(uint8_t code) const {
     const Entry& entry = entries_[code];
-    return std::string_view(bytes_).substr(entry.offset, entry.length);
+    return std::string_view(bytes_.data() + entry.offset, entry.length);
   }
   // The styles left on after the marker `code`, given those on before it: a marker of bold,
   // underline or italic switches its style; every other code leaves them as they were. A set of
@@ -40,12 +40,18 @@ class ControlSequences {
     const Entry& entry = entries_[code];
     return (styles & ~entry.style) | (entry.on ? entry.style : 0U);
   }
-  // The sequences that close the styles of `styles` (bold, underline, italic off), in table
-  // order: what a line that leaves them on ends with.
-  std::string_view Closing(unsigned styles) const {
-    const Entry& entry = closings_[styles % kStyleSets];
-    return std::string_view(bytes_).substr(entry.offset, entry.length);
-  }
+  // The style a marker of bold, underline or italic switches, as its bit; 0 for other codes.
+  unsigned StyleOf(uint8_t code) const { return entries_[code].style; }
+  // The markers that close a style (bold, underline, italic off), in table order: a line that
+  // leaves a style on ends with their sequences.
+  static constexpr auto kClosingMarkers = [] {
+    std::array<uint8_t, 3> markers{};
+    size_t n = 0;
+    for (const PrinterMode& mode : kPrinterModes) {
+      if (mode.kind == ModeKind::kStyle && !mode.on) markers[n++] = mode.marker;
+    }
+    return markers;
+  }();
 
  private:
   struct Entry {
@@ -55,12 +61,9 @@ class ControlSequences {
     bool on = false;
   };
 
-  static constexpr unsigned kStyleSets = 1U << kPrinterStyles;
-
   PrinterProfile profile_;
-  std::string bytes_;  // what every code and every closing stands for, one after the other
+  std::string bytes_;  // what every code stands for, one after the other
   std::array<Entry, 256> entries_{};
-  std::array<Entry, kStyleSets> closings_{};
 };
 
 }  // namespace zul

@@ -75,10 +75,16 @@ void PrintedLine::AppendRaw(std::string_view bytes) {
   Place(bytes, BeforeTrailingBlanks(bytes));
 }
 
+void PrintedLine::AddClosing() {
+  for (uint8_t code : ControlSequences::kClosingMarkers) {
+    if ((styles_ & sequences_.StyleOf(code)) != 0) AddSequence(sequences_.Of(code));
+  }
+}
+
 std::string_view PrintedLine::Ended(int line_ends) {
   // Past the line's own bytes, which stay as they are.
   const size_t size = out_size_;
-  AddSequence(sequences_.Closing(styles_));
+  if (styles_ != 0) AddClosing();
   for (int i = 0; i < line_ends; ++i) {
     Reserve(2);
     std::memcpy(out_.get() + out_size_, "\r\n", 2);

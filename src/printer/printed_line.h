@@ -101,7 +101,7 @@ class PrintedLine {
     if (line_ends != 1) return Ended(line_ends);
     // The usual line, inline: one line end after the sequences that close its styles.
     const size_t size = out_size_;
-    if (styles_ != 0) AddSequence(sequences_.Closing(styles_));
+    if (styles_ != 0) AddClosing();
     Reserve(2);
     std::memcpy(out_.get() + out_size_, "\r\n", 2);
     const std::string_view ended(out_.get(), out_size_ + 2);
@@ -145,6 +145,8 @@ class PrintedLine {
     }
     out_size_ += sequence.size();
   }
+  // The sequences that close the styles the line leaves on.
+  void AddClosing();
   std::string_view Ended(int line_ends);
 
   const ControlSequences& sequences_;
