@@ -1,7 +1,7 @@
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,8 +26,7 @@ int Check() {
   zul::PosixEnvironment env;
   zul::PosixFileSystem files;
   zul::SteadyClock clock;
-  std::error_code error;
-  std::string current = std::filesystem::current_path(error).string();
+  std::string current = zul::CurrentFolder();
   if (current.empty() || current.back() != '/') current += '/';
   const zul::CheckContext context{env, files, current, zul::PrinterTargetKinds(), clock};
   const zul::SessionCheck check = zul::CheckSession(context);

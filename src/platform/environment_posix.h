@@ -1,9 +1,14 @@
 #ifndef ZUL_PLATFORM_ENVIRONMENT_POSIX_H_
 #define ZUL_PLATFORM_ENVIRONMENT_POSIX_H_
 
+#include <string>
+
 #include "platform/environment.h"
 
 namespace zul {
+
+// The process's current folder, without a separator at the end; empty when it cannot be told.
+std::string CurrentFolder();
 
 class PosixEnvironment : public Environment {
  public:
