@@ -1,8 +1,8 @@
 #include "popups/calculator_keys.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "util/text_number.h"
@@ -152,7 +152,7 @@ CalculatorStep Round(CalculatorState& state) {
   if (std::isfinite(cents)) {
     double whole = std::trunc(cents);
     const double fraction = cents - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2) != 0)) whole += 1;
+    if (fraction > 0.5 || (fraction == 0.5 && RemainderOfWhole(whole, 2.0) != 0)) whole += 1;
     state.display = std::copysign(whole / 100, state.display);
   }  // a value that large has no cents
   state.accumulator = state.display;
@@ -257,14 +257,13 @@ std::string FinishText(const CalculatorState& state) {
   char buffer[400];
   std::string digits;
   if (std::isfinite(scaled)) {
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, RoundHalfEven(scaled),
-                                   std::chars_format::fixed, 0);
-    digits.assign(buffer, end.ptr);
+    // snprintf rather than std::to_chars, which would need the maths library in every run.
+    std::snprintf(buffer, sizeof buffer, "%.0f", RoundHalfEven(scaled));
+    digits = buffer;
   } else {
     // Too large to scale: the value is a whole number already.
-    const auto end =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
-    digits.assign(buffer, end.ptr);
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    digits = buffer;
     digits.append(static_cast<size_t>(places), '0');
   }
   const size_t after_point = static_cast<size_t>(places - 2);

@@ -1,8 +1,10 @@
 #include "popups/tape_file.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -62,6 +64,20 @@ std::vector<std::string_view> Fields(std::string_view line) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The nearest double to a plain decimal number (an optional "-", digits with an optional point,
+// an optional exponent); nothing when it is too large, or too small to be anything but zero.
+// strtod rather than std::from_chars, which would need the maths library in every run; the
+// process's locale stays "C", so the point is a point.
+std::optional<double> DecimalValue(const std::string& text) {
+  errno = 0;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size()) return std::nullopt;
+  // A value that only loses precision towards zero is still one.
+  if (errno == ERANGE && (value == 0 || !std::isfinite(value))) return std::nullopt;
+  return value;
+}
+
 // A whole field as a finite number: sign, digits with an optional point, an optional exponent
 // (E or D). Nothing for anything else, and for values beyond the double range.
 std::optional<double> ParseNumber(std::string_view text) {
@@ -86,29 +102,22 @@ std::optional<double> ParseNumber(std::string_view text) {
     while (at < text.size() && IsDigit(text[at])) normal += text[at++];
   }
   if (at != text.size()) return std::nullopt;
-  double value = 0;
-  const auto [end, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-  if (error != std::errc() || end != normal.data() + normal.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
+  const std::optional<double> value = DecimalValue(normal);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
 std::string NumberText(double value) {
   if (value == 0) return "0";  // never "-0"
+  // What std::to_chars would give in the general format, but without the maths library, which
+  // every run would then load.
   char buffer[32];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-  return std::string(buffer, result.ptr);
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  return buffer;
 }
 
 // The value as the file keeps it: 15 significant digits.
-double Kept(double value) {
-  const std::string text = NumberText(value);
-  double kept = 0;
-  std::from_chars(text.data(), text.data() + text.size(), kept);
-  return kept;
-}
+double Kept(double value) { return DecimalValue(NumberText(value)).value_or(0); }
 
 // Reads the fields of one line in order; missing or unreadable fields leave their target alone.
 class FieldReader {

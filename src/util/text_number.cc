@@ -107,12 +107,19 @@ double TextToNumber(std::string_view text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
+double RemainderOfWhole(double whole, double power_of_two) {
+  // Dividing by a power of two is exact, and so is what follows: the remainder of a whole
+  // number is itself whole, and smaller than the divisor. fmod itself would need the maths
+  // library, which every run would then load.
+  return whole - power_of_two * std::trunc(whole / power_of_two);
+}
+
 double RoundHalfEven(double value) {
   double floor = std::floor(value);
   double fraction = value - floor;  // exact for every finite double
   if (fraction < 0.5) return floor;
   if (fraction > 0.5) return floor + 1;
-  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+  return RemainderOfWhole(floor, 2.0) == 0 ? floor : floor + 1;
 }
 
 int16_t ToInt16Clamped(double value) {
@@ -128,7 +135,7 @@ int16_t ToInt16Clamped(double value) {
 int16_t ToInt16Wrapped(double value) {
   double rounded = RoundHalfEven(value);
   if (!std::isfinite(rounded)) return -32768;
-  double low = std::fmod(rounded, 65536.0);  // exact for every finite double
+  double low = RemainderOfWhole(rounded, 65536.0);
   if (low < 0) low += 65536.0;
   return static_cast<int16_t>(static_cast<uint16_t>(low));
 }

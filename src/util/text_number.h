@@ -11,6 +11,10 @@ namespace zul {
 // or 2. Reading stops at the first other character; a text without a number gives 0.
 double TextToNumber(std::string_view text);
 
+// The remainder of a whole number divided by a power of two, with the sign of `whole`, as fmod
+// gives it (but for the sign of a zero); exact, and NaN for an infinity or NaN.
+double RemainderOfWhole(double whole, double power_of_two);
+
 // Nearest integer, a half going to the even neighbour.
 double RoundHalfEven(double value);
 

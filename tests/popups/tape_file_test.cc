@@ -111,6 +111,13 @@ TEST(TapeFile, ReadsWhatItCanAndKeepsDefaultsForTheRest) {
          s.last_key = "F";
          s.tape[0] = {0, true, 7, '='};
        })},
+      // Kept to fifteen digits, as every value read.
+      {"a value below the normal doubles is still read", "1,23,0,1e-310\r\n",
+       with([](CalculatorState& s) {
+         s.column = 1;
+         s.first_shown = 23;
+         s.accumulator = 9.99999999999997e-311;
+       })},
       {"an operator outside the listed ones", "1,23,0,0\r\n\r\n\r\n4,0,0,\"x\"\r\n5,0,0,r\r\n",
        with([](CalculatorState& s) {
          s.tape[0] = {4, false, 0, '\0'};
