@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "util/cp850.h"
 
@@ -192,23 +192,28 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
     return utf8_to_terminal->Convert(Utf8Of(c));
   };
 
+  // Every byte from 0x80 and the euro sign: filled at once, without growing.
+  charset.from_unicode.reserve(129);
   for (int b = 0; b < 256; ++b) {
     std::string& glyph = charset.glyphs[static_cast<size_t>(b)];
     if (b >= 0x20 && b < 0x7F) {
       glyph = std::string(1, static_cast<char>(b));
       continue;
     }
-    std::vector<uint32_t> candidates;
+    // What the byte stands for, in the order tried: at most the euro sign and its character.
+    std::array<uint32_t, 2> tried{};
+    size_t count = 0;
     if (b < 0x20) {
-      candidates.push_back(kControlGlyphs[static_cast<size_t>(b)]);
+      tried[count++] = kControlGlyphs[static_cast<size_t>(b)];
     } else if (b == 0x7F) {
-      candidates.push_back(kDeleteGlyph);
+      tried[count++] = kDeleteGlyph;
     } else {
-      if (b == kEuroByte) candidates.push_back(kEuroSign);
+      if (b == kEuroByte) tried[count++] = kEuroSign;
       const uint32_t c = Cp850Character(static_cast<uint8_t>(b));
-      candidates.push_back(c);
+      tried[count++] = c;
       charset.from_unicode[c] = static_cast<uint8_t>(b);
     }
+    const std::span<const uint32_t> candidates(tried.data(), count);
     if (b == kEuroByte) charset.from_unicode[kEuroSign] = kEuroByte;
     for (uint32_t c : candidates) {
       std::optional<std::string> shown = show(c);
@@ -232,6 +237,12 @@ TerminalCharset BuildTerminalCharset(const std::string& codeset) {
     // The library's own transliteration depends on the process's locale, which stays "C".
     if (const char stand_in = LetterStandIn(c)) {
       glyph = std::string(1, stand_in);
+      continue;
+    }
+    // The characters left have no single ASCII character that approximates them (the library's
+    // own approximations of the fractions take three or four).
+    if (ascii) {
+      glyph = "?";
       continue;
     }
     if (!utf8_to_terminal_approximate) {
