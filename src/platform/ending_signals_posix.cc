@@ -41,16 +41,21 @@ void OnEndingSignal(int signal_number, siginfo_t* info, void*) {
 }
 
 void Install() {
+  struct sigaction action {};
+  action.sa_sigaction = OnEndingSignal;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
   for (int signal_number : kEndingSignals) {
-    struct sigaction current {};
-    sigaction(signal_number, nullptr, &current);
-    if (current.sa_handler == SIG_IGN) continue;
-    struct sigaction action {};
-    action.sa_sigaction = OnEndingSignal;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    for (int other : kEndingSignals) sigaddset(&action.sa_mask, other);
-    sigaction(signal_number, &action, &registry.previous[signal_number]);
+    // One call installs the handler and tells what it replaced. A signal that was ignored stays
+    // ignored: its old action goes straight back, and as the signals from outside are held
+    // meanwhile (AddEndingAction), none can reach the handler in between.
+    struct sigaction& previous = registry.previous[signal_number];
+    sigaction(signal_number, &action, &previous);
+    if (previous.sa_handler == SIG_IGN) {
+      sigaction(signal_number, &previous, nullptr);
+      continue;
+    }
     registry.installed[static_cast<size_t>(signal_number)] = true;
   }
 }
