@@ -1,6 +1,7 @@
 #include "util/digits.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "util/ascii_text.h"
@@ -35,9 +36,20 @@ std::string UnpackDigits(std::string_view packed) {
 
 std::string ZeroPad(double value, int width) {
   if (width <= 0) return {};
+  const double magnitude = std::fabs(std::trunc(value));
+  std::string text(static_cast<size_t>(width), '0');
+  // The usual small number by hand: the C library's formatting of a double costs a hundred times
+  // as much, and the window file writes a dozen of them at every window.
+  if (magnitude < 1e18) {
+    auto whole = static_cast<uint64_t>(magnitude);
+    for (size_t i = text.size(); i > 0 && whole > 0; --i, whole /= 10) {
+      text[i - 1] = static_cast<char>('0' + whole % 10);
+    }
+    return text;
+  }
   char digits[400];
-  std::snprintf(digits, sizeof digits, "%.0f", std::fabs(std::trunc(value)));
-  std::string text = std::string(static_cast<size_t>(width), '0') + digits;
+  std::snprintf(digits, sizeof digits, "%.0f", magnitude);
+  text += digits;
   return text.substr(text.size() - static_cast<size_t>(width));
 }
 

@@ -52,6 +52,11 @@ TEST(ZeroPad, FillsAndCutsOnTheLeft) {
   EXPECT_EQ(ZeroPad(4025, 5), "04025");
   EXPECT_EQ(ZeroPad(5, 0), "");
   EXPECT_EQ(ZeroPad(999999999999999, 15), "999999999999999");
+  EXPECT_EQ(ZeroPad(-7.9, 2), "07");
+  // Past what a 64-bit integer holds, the digits still come out whole.
+  EXPECT_EQ(ZeroPad(1.5e18, 20), "01500000000000000000");
+  EXPECT_EQ(ZeroPad(1e20, 21), "100000000000000000000");
+  EXPECT_EQ(ZeroPad(1e20, 3), "000");
 }
 
 }  // namespace
