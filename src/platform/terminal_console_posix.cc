@@ -239,9 +239,9 @@ void TerminalConsole::Resume() {
 }
 
 bool TerminalConsole::HungUp() {
-  // The input of a terminal ends only when the terminal hangs up; look whether it has.
-  if (!input_.ended()) input_.Pump(0);
-  return input_.ended() || gone_;
+  // Asked at the end too, after the last frame: reading to find out would take the keys the
+  // user typed for the calling program.
+  return input_.ended() || gone_ || input_.HangUpPending();
 }
 
 void TerminalConsole::ReportMessage(std::string_view text) {

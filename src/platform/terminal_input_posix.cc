@@ -13,6 +13,12 @@ namespace zul {
 TerminalInput::TerminalInput(Clock& clock, const TerminalCharset& charset, int fd)
     : clock_(clock), decoder_(charset), fd_(fd) {}
 
+bool TerminalInput::HangUpPending() const {
+  if (fd_ < 0) return false;
+  pollfd request{fd_, 0, 0};
+  return poll(&request, 1, 0) == 1 && (request.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 bool TerminalInput::Pump(int timeout_millis) {
   if (fd_ < 0) return true;
   pollfd requests[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};

@@ -34,6 +34,9 @@ class TerminalInput {
   void AwaitReplies(const std::function<bool()>& answered, int64_t deadline_millis);
 
   bool ended() const { return fd_ < 0; }
+  // Whether the terminal has hung up, told without reading: keys still waiting stay where they
+  // are for whoever reads next.
+  bool HangUpPending() const;
   // A descriptor that, when readable, breaks a wait as a signal does (it is drained then).
   void SetWakeFd(int fd) { wake_fd_ = fd; }
   KeyDecoder& decoder() { return decoder_; }

@@ -16,6 +16,7 @@
 
 #include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
+#include "platform/host_lookup_posix.h"
 #include "platform/io_posix.h"
 
 namespace zul {
@@ -111,23 +112,26 @@ int Reach(const std::string& host, int port, const Deadline& deadline,
     return ConnectOnce(reinterpret_cast<const sockaddr*>(&local), sizeof local, AF_UNIX, deadline,
                        companions);
   }
-  addrinfo hints = {};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const int looked = ::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found);
-  if (looked == EAI_SYSTEM) return errno;
-  if (looked != 0) {
-    *lookup = ::gai_strerror(looked);
+  // A name server that never answers costs no more than the deadline, and Esc ends the wait.
+  const BoundedLookup looked =
+      LookUpWithin(SystemHostLookup(), host, std::to_string(port), deadline, companions);
+  if (looked.kind == BoundedLookup::kAbandoned) return ECANCELED;
+  const HostLookupResult& found = looked.result;
+  if (looked.kind == BoundedLookup::kAnswered && found.code == EAI_SYSTEM) {
+    return found.system_error;
+  }
+  if (looked.kind == BoundedLookup::kTimedOut || found.code != 0 || found.found.empty()) {
+    *lookup = ::gai_strerror(looked.kind == BoundedLookup::kTimedOut ? EAI_AGAIN
+                             : found.code != 0                       ? found.code
+                                                                     : EAI_NONAME);
     return EHOSTUNREACH;
   }
   int error = ECONNREFUSED;
-  for (addrinfo* address = found; address != nullptr; address = address->ai_next) {
-    error = ConnectOnce(address->ai_addr, address->ai_addrlen, address->ai_family, deadline,
-                        companions);
+  for (const NetworkAddress& address : found.found) {
+    error = ConnectOnce(reinterpret_cast<const sockaddr*>(&address.address), address.length,
+                        address.family, deadline, companions);
     if (error == 0 || error == ETIMEDOUT || error == ECANCELED) break;
   }
-  ::freeaddrinfo(found);
   return error;
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/descriptor_posix.h"
 #include "platform/errno_faults.h"
+#include "platform/host_lookup_posix.h"
 #include "platform/io_posix.h"
 #include "printer/command_port_posix.h"
 
@@ -120,28 +121,30 @@ TargetReach ProbeSocket(Clock& clock, const std::string& host, const std::string
   if (host.find('\0') != std::string::npos || port.find('\0') != std::string::npos) {
     return NotReached(Fault::kDeviceUnavailable, "the address holds a byte 0");
   }
-  addrinfo hints = {};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const int lookup = ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found);
-  if (lookup != 0) {
-    return NotReached(FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost),
-                      std::string("the address does not resolve: ") +
-                          (lookup == EAI_SYSTEM ? SystemErrorText(errno) : ::gai_strerror(lookup)));
-  }
   const int seconds = std::clamp(timeout_seconds, 1, kLongestConnectSeconds);
+  // A name server that never answers must not hold the check up longer than a connection may.
+  const BoundedLookup lookup =
+      LookUpWithin(SystemHostLookup(), host, port, Deadline::Seconds(clock, seconds), {});
+  const HostLookupResult& found = lookup.result;
+  if (lookup.kind != BoundedLookup::kAnswered || found.code != 0 || found.found.empty()) {
+    const std::string why = lookup.kind != BoundedLookup::kAnswered ? ::gai_strerror(EAI_AGAIN)
+                            : found.code == EAI_SYSTEM ? SystemErrorText(found.system_error)
+                            : found.code != 0          ? ::gai_strerror(found.code)
+                                                       : std::string("no address");
+    return NotReached(FaultFromCondition(FaultSource::kSocket, FaultCondition::kUnknownHost),
+                      "the address does not resolve: " + why);
+  }
   int error = ECONNREFUSED;
-  for (addrinfo* address = found; address != nullptr; address = address->ai_next) {
-    Descriptor socket(::socket(address->ai_family,
-                               address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                               address->ai_protocol));
+  for (const NetworkAddress& address : found.found) {
+    Descriptor socket(::socket(address.family, address.socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                               address.protocol));
     if (!socket.valid()) {
       error = errno;
       continue;
     }
     error = 0;
-    if (::connect(socket.get(), address->ai_addr, address->ai_addrlen) != 0) {
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address.address),
+                  address.length) != 0) {
       error = errno;
       if (error == EINPROGRESS || error == EINTR) {
         Deadline deadline = Deadline::Seconds(clock, seconds);
@@ -162,7 +165,6 @@ TargetReach ProbeSocket(Clock& clock, const std::string& host, const std::string
     }
     if (error == ETIMEDOUT) break;
   }
-  ::freeaddrinfo(found);
   if (error == 0) return Reached("a network printer, takes a connection (reset at once)");
   if (error == ETIMEDOUT) {
     return NotReached(Fault::kNoAnswer, "no answer within " + std::to_string(seconds) + " seconds");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/print_scheduler.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -286,6 +287,55 @@ TEST_F(CheckProgramTest, MalformedPrinterProfile) {
   EXPECT_NE(text.find(expected), std::string::npos) << text;
   // A run still finds its command file and printer.
   EXPECT_EQ(result_.exit_status, 0);
+}
+
+// Queues of a print scheduler of the test's own: asked how they stand, never sent a job.
+TEST_F(CheckProgramTest, QueuesOfAPrintScheduler) {
+  PrintScheduler scheduler;
+  if (!scheduler.trouble().empty()) GTEST_SKIP() << scheduler.trouble();
+  ASSERT_TRUE(scheduler.AddQueue("zulq", PrintScheduler::kPassThrough)) << scheduler.Log();
+  ASSERT_TRUE(scheduler.AddQueue("closed", PrintScheduler::kPassThrough)) << scheduler.Log();
+  ASSERT_EQ(scheduler.Tool("/usr/sbin/cupsreject", {"-r", "Toner on order", "closed"}), 0);
+  const std::string server = scheduler.server();
+  WriteSession("lpt1=cups:zulq@" + server + "\r\nlpt2=ipp://" + server +
+               "/printers/zulq\r\nlpt3=cups:nosuch@" + server + "\r\nlpt4=cups:closed@" + server +
+               "\r\n");
+  struct Case {
+    std::string output;
+    std::string line;
+    int status;
+  };
+  const Case kCases[] = {
+      {"1", "lpt1: cups:zulq@" + server + ": reachable (takes application/vnd.cups-raw, idle)", 0},
+      {"2",
+       "lpt2: ipp://" + server + "/printers/zulq: reachable (takes application/vnd.cups-raw, idle)",
+       0},
+      {"3",
+       "lpt3: cups:nosuch@" + server +
+           ": not reachable, fault 68 (The printer or class does not exist.)",
+       1},
+      {"4",
+       "lpt4: cups:closed@" + server +
+           ": not reachable, fault 25 (rejects jobs: idle: Toner on order)",
+       1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.output);
+    dir_.Write("VaroTerm.ini", "[Sistema]\r\nSortida=" + c.output + "\r\n");
+    const std::string text = Check();
+    EXPECT_NE(text.find("\n" + c.line + "\n"), std::string::npos) << text;
+    EXPECT_EQ(result_.exit_status, c.status);
+  }
+  EXPECT_EQ(scheduler.Requests("Create-Job"), 0);
+  EXPECT_EQ(scheduler.Requests("Print-Job"), 0);
+  scheduler.Stop();
+  dir_.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
+  const std::string text = Check();
+  EXPECT_NE(
+      text.find("\nlpt1: cups:zulq@" + server + ": not reachable, fault 24 (Connection refused)\n"),
+      std::string::npos)
+      << text;
+  EXPECT_EQ(result_.exit_status, 1);
 }
 
 }  // namespace

@@ -121,9 +121,11 @@ TEST_F(PrintQueueTest, TheQueueGetsExactlyTheBytesThroughCupsAndIpp) {
 }
 
 TEST_F(PrintQueueTest, OutOfPaperIsToldWithThePrinterWordsAndAKeyWaitsForThePaper) {
+  // The printer's words come before its state, so that whenever zulprint sees the state, the
+  // words are there to show with it.
   ASSERT_TRUE(scheduler_.AddQueue("paper",
-                                  "echo 'STATE: +media-empty-error' >&2\n"
                                   "echo 'INFO: Load paper in tray 1' >&2\n"
+                                  "echo 'STATE: +media-empty-error' >&2\n"
                                   "while [ ! -e \"$flags/paper\" ]; do sleep 0.1; done\n"
                                   "echo 'STATE: -media-empty-error' >&2\n" +
                                       std::string(PrintScheduler::kPassThrough)));

@@ -74,9 +74,10 @@ TEST_F(IppJobCupsTest, TheQueueGetsTheBytesAsOneNamedJobThroughEitherAddress) {
 }
 
 TEST_F(IppJobCupsTest, OutOfPaperIsToldWithThePrinterWordsAndTheJobWaitsOn) {
+  // The words come before the state: whenever the job sees the state, the words are there.
   ASSERT_TRUE(scheduler_.AddQueue("zulq",
-                                  "echo 'STATE: +media-empty-error' >&2\n"
                                   "echo 'INFO: Load paper in tray 1' >&2\n"
+                                  "echo 'STATE: +media-empty-error' >&2\n"
                                   "while [ ! -e \"$flags/paper\" ]; do sleep 0.1; done\n"
                                   "echo 'STATE: -media-empty-error' >&2\n"
                                   "echo 'INFO: Ready' >&2\n" +

@@ -40,9 +40,9 @@ TEST(PrintQueueFault, OutOfPaperShowsThePrinterWordsAndTheStatusWindowStandsWhil
   if (!scheduler.trouble().empty()) GTEST_SKIP() << scheduler.trouble();
   ASSERT_TRUE(scheduler.AddQueue("paper",
                                  "echo 'PAGE: 1 1' >&2\n"
-                                 "echo 'STATE: +media-empty-error' >&2\n"
                                  "echo 'INFO: " +
                                      std::string(kWords) + "' >&2\n" +
+                                     "echo 'STATE: +media-empty-error' >&2\n"
                                      "while [ ! -e \"$flags/paper\" ]; do sleep 0.1; done\n"
                                      "echo 'STATE: -media-empty-error' >&2\n" +
                                      PrintScheduler::kPassThrough))

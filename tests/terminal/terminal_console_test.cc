@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -539,6 +540,66 @@ TEST(TerminalConsoleStart, DoesNotWaitForReplies) {
   close(master);
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_NE(written.find(queries), std::string::npos) << written;
+}
+
+// A log line at the end asks whether the terminal has hung up; finding out must not take the keys
+// the user has already typed for the calling program.
+TEST(TerminalConsoleEnd, KeysTypedAtTheEndAreLeftForTheCallingProgram) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int messages[2];
+  ASSERT_EQ(pipe(messages), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(master);
+    close(messages[0]);
+    // The terminal is the child's own, as a user's terminal is the program's.
+    if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(2);
+    SteadyClock clock;
+    {
+      std::unique_ptr<TerminalConsole> console =
+          TerminalConsole::Open(clock, BuildTerminalCharset("UTF-8"), slave, slave, messages[1]);
+      if (!console) _exit(3);
+      // The answer and the keys are there before the line is reported.
+      pollfd request{slave, POLLIN, 0};
+      if (poll(&request, 1, 20000) != 1) _exit(4);
+      console->ReportMessage("1 page, 2 lines sent");
+    }
+    _exit(0);
+  }
+  close(messages[1]);
+  // The terminal's answer to the last start-up query, then what the user types.
+  const std::string typed = "ls -l";
+  const std::string answer = "\x1b[?1;2c" + typed;
+  ASSERT_EQ(write(master, answer.data(), answer.size()), static_cast<ssize_t>(answer.size()));
+  int status = -1;
+  std::string screen;
+  // The master is read meanwhile, so that the child's output never fills the terminal.
+  for (int tries = 0; tries < 2000 && waitpid(child, &status, WNOHANG) != child; ++tries) {
+    pollfd request{master, POLLIN, 0};
+    if (poll(&request, 1, 10) > 0) {
+      char buffer[256];
+      const ssize_t got = read(master, buffer, sizeof buffer);
+      if (got > 0) screen.append(buffer, static_cast<size_t>(got));
+    }
+  }
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  termios raw{};
+  tcgetattr(slave, &raw);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(slave, TCSANOW, &raw);
+  char buffer[64];
+  const ssize_t left = read(slave, buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max<ssize_t>(left, 0))), typed);
+  // Not hung up: the line was for a terminal that shows the screen, not for the log.
+  char line[64];
+  EXPECT_EQ(read(messages[0], line, sizeof line), 0);
+  close(messages[0]);
+  close(slave);
+  close(master);
 }
 
 }  // namespace
