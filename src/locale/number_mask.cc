@@ -54,19 +54,29 @@ double Scale(double magnitude, size_t decimals) {
 // The largest finite double has 309 digits.
 constexpr size_t kMaxDigits = 320;
 
+// The decimal digits of `n`, at least `width` of them (zeros in front), written to `digits`;
+// returns how many.
+size_t WholeDigits(uint64_t n, size_t width, char* digits) {
+  char reversed[20];
+  size_t length = 0;
+  for (; n != 0 || length < width; n /= 10) reversed[length++] = static_cast<char>('0' + n % 10);
+  for (size_t i = 0; i < length; ++i) digits[i] = reversed[length - 1 - i];
+  return length;
+}
+
 // The digits of `scaled` rounded half to even, without leading zeros; none for zero.
 size_t RoundedDigits(double scaled, char* digits) {
   double whole = std::trunc(scaled);
   const double fraction = scaled - whole;
   if (fraction > 0.5 || (fraction == 0.5 && RemainderOfWhole(whole, 2.0) == 1.0)) whole += 1.0;
   if (whole == 0) return 0;
-  if (whole < 18446744073709551616.0) {
-    uint64_t n = static_cast<uint64_t>(whole);
-    char reversed[20];
-    size_t length = 0;
-    for (; n != 0; n /= 10) reversed[length++] = static_cast<char>('0' + n % 10);
-    for (size_t i = 0; i < length; ++i) digits[i] = reversed[length - 1 - i];
-    return length;
+  if (whole < 18446744073709551616.0) return WholeDigits(static_cast<uint64_t>(whole), 0, digits);
+  // The calculator's longest masks reach past 64 bits, but not past 1e38: in two halves.
+  if (whole < 1e38) {
+    constexpr uint64_t kTenToThe19 = 10'000'000'000'000'000'000u;
+    const auto n = static_cast<unsigned __int128>(whole);
+    const size_t length = WholeDigits(static_cast<uint64_t>(n / kTenToThe19), 0, digits);
+    return length + WholeDigits(static_cast<uint64_t>(n % kTenToThe19), 19, digits + length);
   }
   // Every digit of the float's exact value, as far out as 1.8e308; snprintf rather than
   // std::to_chars, which would need the maths library in every run.
