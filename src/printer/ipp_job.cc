@@ -84,7 +84,7 @@ IppFault IppJob::Start(std::string_view name) {
   job_id_ = 0;
   pages_printed_ = -1;
   told_fault_ = Fault::kNone;
-  looked_ = false;
+  looks_ = 0;
 
   IppPrinterStatus printer;
   const IppFault reached = Probe(&printer);
@@ -147,6 +147,7 @@ IppFault IppJob::Confirm() {
 }
 
 IppFault IppJob::Look(bool* completed) {
+  ++looks_;
   IppJobStatus job;
   IppReply reply = client_.GetJob(job_id_, &job);
   if (reply.kind == IppReply::kRefused && reply.status == kIppNotFound) {
@@ -162,10 +163,17 @@ IppFault IppJob::Look(bool* completed) {
     *completed = true;
     return {};
   }
+  // The printer's own state is a request of its own, paced like the job's. Most jobs are
+  // completed by the second look, so the first does without it while the job goes its way.
+  const bool on_its_way = job.state == kJobPending || job.state == kJobProcessing;
   IppPrinterStatus printer;
-  reply = client_.GetPrinter(&printer);
-  if (!reply.ok()) return FromReply(reply);
-  Fault fault = PrinterStateFault(printer);
+  Fault fault = Fault::kNone;
+  if (looks_ > 1 || !on_its_way) {
+    if (!PaceLooks()) return {Fault::kAbandoned, "", "", false};
+    reply = client_.GetPrinter(&printer);
+    if (!reply.ok()) return FromReply(reply);
+    fault = PrinterStateFault(printer);
+  }
   if (job.state == kJobCanceled || job.state == kJobAborted) {
     if (fault == Fault::kNone || fault == Fault::kPrinterFault) fault = Fault::kMediaFault;
     return {fault, "", FirstSaid({job.printer_message, printer.message, JoinReasons(job.reasons)}),
@@ -183,11 +191,10 @@ IppFault IppJob::Look(bool* completed) {
 }
 
 bool IppJob::PaceLooks() {
-  if (looked_) {
+  if (looks_ > 0) {
     const int64_t wait = last_look_ + kLookEveryMillis - clock_.NowMillis();
     if (wait > 0 && !client_.Pause(static_cast<int>(wait))) return false;
   }
-  looked_ = true;
   last_look_ = clock_.NowMillis();
   return true;
 }

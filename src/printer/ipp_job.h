@@ -31,7 +31,7 @@ struct IppFault {
 // paused queue, a scheduler that does not answer) leaves it alive; the next Confirm waits on and
 // tells only a condition other than the one already told, or one that came back after it
 // cleared. A job canceled or aborted by anyone else, or a document that could not be sent
-// whole, is over. The job's state is asked for at most once a second.
+// whole, is over. While it waits, the job or its printer is asked about at most once a second.
 class IppJob {
  public:
   // `client`, `clock` and `progress` (which may be null) must outlive the job. `progress` hears
@@ -68,9 +68,11 @@ class IppJob {
 
   IppFault Over(IppFault fault);
   IppFault FromReply(const IppReply& reply);
-  // One look at the job and its printer; kNone while it prints or waits its turn.
+  // One look at the job and, unless it is completed or on its way at the first look, at its
+  // printer; kNone while it prints or waits its turn.
   IppFault Look(bool* completed);
-  // Waits until a second has passed since the last look; false when the user abandoned.
+  // Waits until a second has passed since the last request about the job's or the printer's
+  // state; false when the user abandoned.
   bool PaceLooks();
 
   IppClient& client_;
@@ -80,7 +82,7 @@ class IppJob {
   int job_id_ = 0;
   int64_t pages_printed_ = -1;
   std::string format_;
-  bool looked_ = false;
+  int looks_ = 0;  // at the job, since Start
   int64_t last_look_ = 0;
   // The condition told last while the job lives; not told again until it changes.
   Fault told_fault_ = Fault::kNone;

@@ -29,6 +29,7 @@ IppReply MemoryIppPrinter::Connect() {
 
 IppReply MemoryIppPrinter::GetPrinter(IppPrinterStatus* status) {
   requests_.push_back("GetPrinter");
+  printer_looks_.push_back(clock_.NowMillis());
   if (!printer_script_.empty()) {
     printer = printer_script_.front();
     printer_script_.pop_front();

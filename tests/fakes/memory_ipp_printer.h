@@ -47,8 +47,9 @@ class MemoryIppPrinter : public IppClient {
   // Every request, by name ("Connect", "GetPrinter", "CreateJob", ...).
   const std::vector<std::string>& requests() const { return requests_; }
   int Count(std::string_view request) const;
-  // The clock's time at each GetJob.
+  // The clock's time at each GetJob, and at each GetPrinter.
   const std::vector<int64_t>& job_looks() const { return job_looks_; }
+  const std::vector<int64_t>& printer_looks() const { return printer_looks_; }
 
   IppReply Connect() override;
   void Disconnect() override { requests_.push_back("Disconnect"); }
@@ -74,6 +75,7 @@ class MemoryIppPrinter : public IppClient {
   std::vector<Job> jobs_;
   std::vector<std::string> requests_;
   std::vector<int64_t> job_looks_;
+  std::vector<int64_t> printer_looks_;
   int sending_ = 0;  // the job whose document is open
 };
 

@@ -55,7 +55,7 @@ class IppJobTest : public ::testing::Test {
   IppJob job_{printer_, clock_, &pages_};
 };
 
-TEST_F(IppJobTest, SendsOneJobAndConfirmsItByItsStateLookingOnceASecond) {
+TEST_F(IppJobTest, SendsOneJobAndConfirmsItByItsStateAskingOnceASecond) {
   printer_.ThenJob(JobIn(kJobPending));
   printer_.ThenJob(JobIn(kJobPending));
   printer_.ThenJob(JobIn(kJobProcessing, 1));
@@ -75,9 +75,13 @@ TEST_F(IppJobTest, SendsOneJobAndConfirmsItByItsStateLookingOnceASecond) {
   EXPECT_EQ(sent.bytes, "\x1b@Total\r\n\f");
   EXPECT_TRUE(sent.finished);
   EXPECT_FALSE(sent.canceled);
-  // A job waiting behind others is no fault; its state is asked for once a second.
-  const std::vector<int64_t> looks = {0, 1000, 2000, 3000, 4000};
-  EXPECT_EQ(printer_.job_looks(), looks);
+  // A job waiting behind others is no fault. One request a second while it waits: the job
+  // twice, then its printer and the job in turn (the printer at 0 is asked before the job is
+  // created).
+  const std::vector<int64_t> job_looks = {0, 1000, 3000, 5000, 7000};
+  const std::vector<int64_t> printer_looks = {0, 2000, 4000, 6000};
+  EXPECT_EQ(printer_.job_looks(), job_looks);
+  EXPECT_EQ(printer_.printer_looks(), printer_looks);
 }
 
 TEST_F(IppJobTest, ChoosesRawBytesOrRefusesBeforeAnythingIsSent) {
@@ -186,7 +190,8 @@ TEST_F(IppJobTest, AFaultWhileTheJobLivesIsToldOnceAndAgainOnlyWhenItComesBack) 
     EXPECT_FALSE(fault.job_over);
     EXPECT_TRUE(job_.alive());
   }
-  EXPECT_EQ(printer_.job_looks().size(), 5u);
+  // The first look asks only about the job, which is on its way.
+  EXPECT_EQ(printer_.job_looks().size(), 6u);
   EXPECT_TRUE(job_.Confirm().ok());
   EXPECT_EQ(printer_.job_looks().size(), 9u);
   ASSERT_EQ(printer_.jobs().size(), 1u);
@@ -292,7 +297,8 @@ TEST_F(IppJobTest, EscWhileWaitingLeavesTheJobToCancel) {
   printer_.abandon_at = 2500;
   const IppFault fault = job_.Confirm();
   EXPECT_EQ(fault.fault, Fault::kAbandoned);
-  EXPECT_EQ(printer_.job_looks().size(), 3u);
+  // The job at 0 and 1000, its printer at 2000; the wait for the next look ends at 2500.
+  EXPECT_EQ(printer_.job_looks().size(), 2u);
   EXPECT_TRUE(job_.alive());
   job_.Cancel();
   EXPECT_FALSE(job_.alive());
