@@ -14,7 +14,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kFormFeed = "\f";
 constexpr int16_t kFormFeedLength = 66;
 
-int16_t Add16(int16_t a, int64_t b) { return static_cast<int16_t>(a + b); }
+int32_t AddCount(int32_t a, int64_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -116,7 +118,7 @@ void PrinterOutput::SendLine(int16_t count) {
   if (count > 0) lines_sent_ += count;
   stream_.Add(line_.Translated(count));
   line_.Clear();
-  page_.line = Add16(page_.line, count);
+  page_.line = AddCount(page_.line, count);
   page_.column = 0;
   Settle();
 }
@@ -135,7 +137,7 @@ void PrinterOutput::SetFill(int16_t width, std::string_view text) {
 void PrinterOutput::StartPage(int16_t length) {
   page_.length = length;
   if (page_.line > 0) EndPage();
-  page_.page = Add16(page_.page, 1);
+  page_.page = AddCount(page_.page, 1);
   page_.line = 0;
   // Text still pending on a page where nothing was sent begins the new page's first line; its
   // characters stay placed, so later columns are measured after them.
@@ -154,7 +156,7 @@ void PrinterOutput::EndPage() {
     stream_.Add(kFormFeed);
     return;
   }
-  for (int line = page_.line + 1; line <= page_.length; ++line) stream_.Add(kLineEnd);
+  for (int64_t line = int64_t{page_.line} + 1; line <= page_.length; ++line) stream_.Add(kLineEnd);
 }
 
 void PrinterOutput::FinishOutput() {

@@ -14,7 +14,7 @@ void JobReport::Queued(int job_id) {
 
 void JobReport::Printed(int64_t pages) {
   PageState shown;
-  shown.page = static_cast<int16_t>(std::min<int64_t>(pages, INT16_MAX));
+  shown.page = static_cast<int32_t>(std::min<int64_t>(pages, INT32_MAX));
   status_.ShowNow(shown);
 }
 

@@ -10,7 +10,7 @@ constexpr int64_t kFrameMillis = 33;
 
 // Right-aligned in `width` positions, in full when it has more digits.
 void AppendNumber(std::string* text, int value, size_t width) {
-  char digits[8];
+  char digits[12];
   size_t n = 0;
   unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
   do {
@@ -24,7 +24,7 @@ void AppendNumber(std::string* text, int value, size_t width) {
 
 }  // namespace
 
-std::string FormatCounters(int16_t page, int16_t line) {
+std::string FormatCounters(int32_t page, int32_t line) {
   std::string text;
   AppendNumber(&text, page, 5);
   text += " / ";

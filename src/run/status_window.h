@@ -33,17 +33,17 @@ class StatusWindow {
   ScreenContext screen_;
   Clock& clock_;
   bool pending_ = false;
-  int16_t page_ = 0;
-  int16_t line_ = 0;
+  int32_t page_ = 0;
+  int32_t line_ = 0;
   int64_t last_write_ = 0;
   int calls_since_clock_ = 0;
   bool written_ = false;
-  int16_t written_page_ = 0;
-  int16_t written_line_ = 0;
+  int32_t written_page_ = 0;
+  int32_t written_line_ = 0;
 };
 
 // The counters as the mask "##### / ###" shows them; wider numbers are written in full.
-std::string FormatCounters(int16_t page, int16_t line);
+std::string FormatCounters(int32_t page, int32_t line);
 
 // Shows in `status` where the printer stopped, then lets `next` answer the fault.
 class StatusFaultHandler : public FaultHandler {

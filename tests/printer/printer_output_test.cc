@@ -196,6 +196,8 @@ TEST(PrinterOutput, FillsText) {
 TEST(PrinterOutput, EndsPages) {
   std::string seventy_line_ends;
   for (int i = 0; i < 70; ++i) seventy_line_ends += "\r\n";
+  std::string forty_thousand_lines;
+  for (int i = 0; i < 40000; ++i) forty_thousand_lines += "x\r\n";
   std::string sixty_two_line_ends;
   for (int i = 0; i < 62; ++i) sixty_two_line_ends += "\r\n";
   RunCases({
@@ -227,6 +229,13 @@ TEST(PrinterOutput, EndsPages) {
        "\f"},
       {"no page length: nothing at the end", [](PrinterOutput& o) { o.PrintText(1, "x", 1); },
        "[PS]x\r\n"},
+      {"40,000 lines on a page of 72: one page start, nothing at the end",
+       [](PrinterOutput& o) {
+         o.StartPage(72);
+         for (int i = 0; i < 40000; ++i) o.PrintText(1, "x", 1);
+         EXPECT_EQ(o.page_state().line, 40000);
+       },
+       "[PS]" + forty_thousand_lines},
       {"new length ends the old page",
        [](PrinterOutput& o) {
          o.StartPage(66);
