@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zul::MemoryFileSystem files;
   files.AddFile("/t/ZULPRINT.INI", std::string(reinterpret_cast<const char*>(data), size));
   for (const char* name : {"lpt1:", "lpt2", "LPT3:", "lpt9"}) {
-    const zul::PrinterTarget target =
-        zul::MapDevice(files, "/t/", name, zul::PrinterTargetKinds());
+    const zul::PrinterTarget target = zul::MapDevice(files, "/t/", name, zul::PrinterTargetKinds());
     if (target.kind == nullptr || target.timeout_seconds <= 0) std::abort();
     (void)zul::DescribeTarget(target);
   }
