@@ -1,8 +1,6 @@
 // zulprint --check on a temporary session folder: what it tells, its exit status, and that it
 // leaves every file as it found it.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/loopback_socket.h"
 #include "support/print_scheduler.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -22,16 +21,7 @@ namespace {
 // A socket on 127.0.0.1 that takes connections (the kernel completes them without an accept).
 class Listener {
  public:
-  Listener() : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 8);
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-  }
+  Listener() : fd_(BindLoopback({.backlog = 8}, &port_)) {}
   ~Listener() { Close(); }
   void Close() {
     if (fd_ >= 0) ::close(fd_);
@@ -40,8 +30,8 @@ class Listener {
   std::string port() const { return std::to_string(port_); }
 
  private:
+  uint16_t port_ = 0;  // before fd_, which the constructor sets with it
   int fd_;
-  int port_ = 0;
 };
 
 // Every entry below a folder with its kind, size, time of change and contents.

@@ -1,10 +1,8 @@
 // Printer faults with real components: file size limits, a full file system, print commands
 // and network printers that fail, and Esc while zulprint waits for a printer. After any retry
 // the printer must hold exactly the bytes of an undisturbed run; after Esc nothing more.
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -23,6 +21,7 @@
 #include <vector>
 
 #include "support/live_program.h"
+#include "support/loopback_socket.h"
 #include "support/temp_dir.h"
 
 namespace zul::testing {
@@ -240,15 +239,7 @@ class NetworkPrinter {
     bool never_read = false;
   };
   explicit NetworkPrinter(std::vector<Plan> plans) : plans_(std::move(plans)) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::listen(fd_, 4);
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    fd_ = BindLoopback({}, &port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~NetworkPrinter() {

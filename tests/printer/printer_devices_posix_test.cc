@@ -1,10 +1,8 @@
 #include "printer/printer_devices_posix.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netdb.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -28,6 +26,7 @@
 #include "printer/command_port_posix.h"
 #include "printer/path_port_posix.h"
 #include "printer/socket_port_posix.h"
+#include "support/loopback_socket.h"
 #include "support/temp_dir.h"
 
 namespace zul {
@@ -336,23 +335,8 @@ class LoopbackPrinter {
  public:
   // Listens on `port`, or on a free one when 0; false when that fails.
   bool Listen(uint16_t port = 0, int receive_buffer = 0) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd_ < 0) return false;
-    int on = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (receive_buffer > 0) {
-      ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
-    }
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
-    if (::listen(fd_, 4) != 0) return false;
-    socklen_t size = sizeof address;
-    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-    return true;
+    fd_ = testing::BindLoopback({.port = port, .receive_buffer = receive_buffer}, &port_);
+    return fd_ >= 0;
   }
 
   // `reset_at_end`: the printer resets the connection instead of closing it cleanly.

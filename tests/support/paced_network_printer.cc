@@ -1,29 +1,19 @@
 #include "support/paced_network_printer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "support/loopback_socket.h"
+
 namespace zul::testing {
 
 PacedNetworkPrinter::PacedNetworkPrinter(size_t per_tenth, size_t stop_after)
     : per_tenth_(per_tenth), stop_after_(stop_after) {
-  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   // Small, so that the printer's pace, not the buffers, decides how fast it takes a listing.
-  int small = 4096;
-  ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::listen(fd_, 4);
-  socklen_t size = sizeof address;
-  ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-  port_ = ntohs(address.sin_port);
+  fd_ = BindLoopback({.receive_buffer = 4096}, &port_);
   thread_ = std::thread([this] { Serve(); });
 }
 

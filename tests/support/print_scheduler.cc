@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "support/loopback_socket.h"
 #include "support/run_program.h"
 
 namespace zul::testing {
@@ -20,15 +21,10 @@ constexpr char kPackagedBin[] = "/usr/lib/cups";
 
 // A free port on 127.0.0.1, as the system hands one out.
 int FreePort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = {};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
+  uint16_t port = 0;
+  const int fd = BindLoopback({.backlog = 0}, &port);
+  if (fd >= 0) ::close(fd);
+  return port;
 }
 
 bool Accepts(int port) {

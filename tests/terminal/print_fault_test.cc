@@ -1,9 +1,7 @@
 // The real zulprint in a pseudo-terminal: printer fault prompts over the status window, retry
 // and abandon, and a network printer that comes on line after the prompt.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "support/loopback_socket.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -82,18 +81,7 @@ std::string LargeListing() {
 // A TCP port on 127.0.0.1 that refuses connections until Listen().
 class Printer {
  public:
-  Printer() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-      return;
-    }
-    port_ = ntohs(address.sin_port);
-  }
+  Printer() : fd_(BindLoopback({.backlog = 0}, &port_)) {}
   ~Printer() {
     if (reader_.joinable()) reader_.join();
     if (fd_ >= 0) ::close(fd_);
@@ -134,8 +122,8 @@ class Printer {
     ::close(connection);
   }
 
+  uint16_t port_ = 0;  // before fd_, which the constructor sets with it
   int fd_ = -1;
-  int port_ = 0;
   std::thread reader_;
   std::string received_;
 };
