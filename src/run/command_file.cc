@@ -103,17 +103,13 @@ std::string Summary(const PrinterOutput& output, bool printed) {
 // The files of the session that a printer path must never name: the command file and the
 // profiles, as they are found on disk.
 std::vector<std::string> SessionFiles(Session& session) {
-  const SessionSettings& settings = session.settings;
-  const std::string paths[] = {
-      settings.TempDir + kCommandFileName,
-      WithSeparator(session.platform.env.Get("ZULTMP")) + SessionFile::kName,
-      settings.TempDir + TerminalFile::kName,
-      UserProfilePath(session.platform.env),
-      settings.TerminalDir + PrintProfile::kName,
-      settings.TerminalDir + kPrinterProfileName,
-  };
+  const SessionFilePaths paths = PathsOfSessionFiles(session.platform.env, session.settings);
   std::vector<std::string> files;
-  for (const std::string& path : paths) files.push_back(session.platform.files.Resolve(path));
+  for (const std::string* path :
+       {&paths.command_file, &paths.session_file, &paths.terminal_file, &paths.user_profile,
+        &paths.print_profile, &paths.printer_profile}) {
+    files.push_back(session.platform.files.Resolve(*path));
+  }
   return files;
 }
 

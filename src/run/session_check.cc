@@ -138,13 +138,14 @@ SessionCheck CheckSession(const CheckContext& context) {
   report.Line("program folder",
               settings.ExeDir.empty() ? "none (ZULEXE is not set)" : settings.ExeDir + " (ZULEXE)");
 
-  report.File(SessionFile::kName, folders.session_file);
-  report.File(TerminalFile::kName, settings.TempDir + TerminalFile::kName);
-  report.File(UserProfile::kName, UserProfilePath(env));
-  report.File(PrintProfile::kName, settings.TerminalDir + PrintProfile::kName);
-  const std::string profile_path = settings.TerminalDir + kPrinterProfileName;
+  const SessionFilePaths paths = PathsOfSessionFiles(env, settings);
+  report.File(SessionFile::kName, paths.session_file);
+  report.File(TerminalFile::kName, paths.terminal_file);
+  report.File(UserProfile::kName, paths.user_profile);
+  report.File(PrintProfile::kName, paths.print_profile);
+  const std::string& profile_path = paths.printer_profile;
   const bool profile_found = report.File(kPrinterProfileName, profile_path);
-  const bool commands_found = report.File(kCommandFileName, settings.TempDir + kCommandFileName);
+  const bool commands_found = report.File(kCommandFileName, paths.command_file);
 
   report.Line("language", settings.LanguageCode + " (" + LanguageName(settings.Language) + ")");
   FormatCharacters formats;
@@ -164,8 +165,8 @@ SessionCheck CheckSession(const CheckContext& context) {
                                      (print.PrtTambe != 0 ? ", PrtTambe too)" : ")"));
   }
 
-  const std::string setting = ReadProfileString(files, settings.TempDir + TerminalFile::kName,
-                                                TerminalFile::kSistema, TerminalFile::kSortida);
+  const std::string setting =
+      ReadProfileString(files, paths.terminal_file, TerminalFile::kSistema, TerminalFile::kSortida);
   const char device_code = DeviceCode(setting);
   const std::string printer = DeviceName(device_code);
   report.Line("output setting", (setting.empty() ? "none" : setting) + ": the printer " + printer);

@@ -41,6 +41,17 @@ std::string UserProfilePath(const Environment& env) {
   return env.Get("ZULROOT") + UserProfile::kName;
 }
 
+SessionFilePaths PathsOfSessionFiles(const Environment& env, const SessionSettings& settings) {
+  return {
+      .session_file = WithSeparator(env.Get("ZULTMP")) + SessionFile::kName,
+      .terminal_file = settings.TempDir + TerminalFile::kName,
+      .user_profile = UserProfilePath(env),
+      .print_profile = settings.TerminalDir + PrintProfile::kName,
+      .printer_profile = settings.TerminalDir + kPrinterProfileName,
+      .command_file = settings.TempDir + kCommandFileName,
+  };
+}
+
 SessionFolders FindSessionFolders(const Environment& env, FileSystem& files) {
   SessionFolders folders;
   std::string temp = WithSeparator(env.Get("ZULTMP"));

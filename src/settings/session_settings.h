@@ -70,6 +70,17 @@ struct SessionFolders {
 
 SessionFolders FindSessionFolders(const Environment& env, FileSystem& files);
 
+// Where each file of the session is, as named (not yet found ignoring case).
+struct SessionFilePaths {
+  std::string session_file;     // SessionFile
+  std::string terminal_file;    // TerminalFile
+  std::string user_profile;     // UserProfile
+  std::string print_profile;    // PrintProfile
+  std::string printer_profile;  // kPrinterProfileName
+  std::string command_file;     // kCommandFileName
+};
+SessionFilePaths PathsOfSessionFiles(const Environment& env, const SessionSettings& settings);
+
 // Loads the settings from the environment and the session's profile files. Never fails:
 // everything missing takes its fallback.
 SessionSettings LoadSessionSettings(const Environment& env, FileSystem& files);
