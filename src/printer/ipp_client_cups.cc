@@ -18,6 +18,7 @@
 #include "platform/errno_faults.h"
 #include "platform/host_lookup_posix.h"
 #include "platform/io_posix.h"
+#include "util/cp850.h"
 
 namespace zul {
 namespace {
@@ -66,12 +67,12 @@ std::string Cp850Words(const char* utf8) {
 }
 
 std::string Utf8Name(std::string_view cp850) {
-  std::string name = Convert(cp850, "UTF-8", "CP850");
-  if (name.size() > kMaxName) {
-    size_t cut = kMaxName;
+  std::string name;
+  for (const char byte : cp850) {
+    const std::string character = Utf8Of(Cp850Character(static_cast<uint8_t>(byte)));
     // Never half a character.
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-    name.resize(cut);
+    if (name.size() + character.size() > kMaxName) break;
+    name += character;
   }
   return name;
 }
