@@ -69,7 +69,8 @@ std::string Cp850Words(const char* utf8) {
 std::string Utf8Name(std::string_view cp850) {
   std::string name;
   for (const char byte : cp850) {
-    const std::string character = Utf8Of(Cp850Character(static_cast<uint8_t>(byte)));
+    // What the suite's screens show: the euro byte is the euro sign.
+    const std::string character = Utf8Of(ShownCharacter(static_cast<uint8_t>(byte)));
     // Never half a character.
     if (name.size() + character.size() > kMaxName) break;
     name += character;

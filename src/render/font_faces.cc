@@ -17,7 +17,7 @@ std::array<uint32_t, 256> Cp850CodePoints() {
   std::array<uint32_t, 256> table{};
   for (int b = 32; b < 256; ++b) {
     const auto byte = static_cast<uint8_t>(b);
-    table[byte] = byte == kEuroByte ? kEuroSign : Cp850Character(byte);
+    table[byte] = ShownCharacter(byte);
   }
   return table;
 }

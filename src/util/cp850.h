@@ -15,6 +15,11 @@ char32_t Cp850Character(uint8_t byte);
 inline constexpr uint8_t kEuroByte = 213;
 inline constexpr char32_t kEuroSign = U'\u20AC';
 
+// The character the suite shows for a byte: the code page's, with the euro sign at kEuroByte.
+inline char32_t ShownCharacter(uint8_t byte) {
+  return byte == kEuroByte ? kEuroSign : Cp850Character(byte);
+}
+
 // The UTF-8 bytes of a character of the Basic Multilingual Plane.
 std::string Utf8Of(char32_t c);
 

@@ -58,7 +58,7 @@ TEST_F(IppJobCupsTest, TheQueueGetsTheBytesAsOneNamedJobThroughEitherAddress) {
     SCOPED_TRACE(address);
     auto client = ClientFor(address);
     IppJob job(*client, clock_);
-    IppFault fault = job.Start("Factures de l'\x82t\x82");
+    IppFault fault = job.Start("Factures de l'\x82t\x82 en \xD5");
     ASSERT_TRUE(fault.ok()) << fault.cause << fault.words << scheduler_.Log();
     EXPECT_GT(job.job_id(), 0);
     EXPECT_EQ(job.format(), "application/vnd.cups-raw");
@@ -69,8 +69,8 @@ TEST_F(IppJobCupsTest, TheQueueGetsTheBytesAsOneNamedJobThroughEitherAddress) {
     expected += listing;
     EXPECT_EQ(scheduler_.Output("zulq"), expected);
   }
-  // The name is the listing's text in UTF-8.
-  EXPECT_EQ(scheduler_.FlagText("title"), "Factures de l'\xc3\xa9t\xc3\xa9\n");
+  // The name is the listing's text in UTF-8, the euro byte as the euro sign.
+  EXPECT_EQ(scheduler_.FlagText("title"), "Factures de l'\xc3\xa9t\xc3\xa9 en \xe2\x82\xac\n");
 }
 
 TEST_F(IppJobCupsTest, OutOfPaperIsToldWithThePrinterWordsAndTheJobWaitsOn) {
