@@ -72,6 +72,21 @@ std::string AllByteValues() {
   return bytes;
 }
 
+// Sends a printer's reset, `big` and every byte value through `port` and closes it, all of it
+// taken without a fault; gives what the printer must have received.
+std::string SendWholeAndClose(PrinterPort& port, const std::string& big) {
+  const std::string reset =
+      "\x1b"
+      "E";
+  EXPECT_EQ(WriteTo(port, reset).fault, Fault::kNone);
+  Written written = WriteTo(port, big);
+  EXPECT_EQ(written.fault, Fault::kNone);
+  EXPECT_EQ(written.taken, big.size());
+  EXPECT_EQ(WriteTo(port, AllByteValues()).fault, Fault::kNone);
+  EXPECT_EQ(port.Close(), Fault::kNone);
+  return reset + big + AllByteValues();
+}
+
 class PosixPrinterDevicesTest : public ::testing::Test {
  protected:
   void SetUp() override { ::signal(SIGPIPE, SIG_IGN); }
@@ -212,21 +227,9 @@ TEST_F(PosixPrinterDevicesTest, DeviceWithoutProgressDoesNotAnswer) {
 TEST_F(PosixPrinterDevicesTest, CommandGetsTheBytesOnItsInput) {
   ::mkdir((temp_.path() + "with blank").c_str(), 0755);
   auto port = OpenCommand("dd \"of=" + temp_.path() + "with blank/out.prn\" status=none");
-  std::string big(200000, 'L');  // more than a pipe holds at once
-  EXPECT_EQ(WriteTo(*port,
-                    "\x1b"
-                    "E")
-                .fault,
-            Fault::kNone);
-  Written written = WriteTo(*port, big);
-  EXPECT_EQ(written.fault, Fault::kNone);
-  EXPECT_EQ(written.taken, big.size());
-  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, Fault::kNone);
-  EXPECT_EQ(port->Close(), Fault::kNone);
-  EXPECT_EQ(temp_.Read("with blank/out.prn"),
-            "\x1b"
-            "E" +
-                big + AllByteValues());
+  const std::string big(200000, 'L');  // more than a pipe holds at once
+  const std::string sent = SendWholeAndClose(*port, big);
+  EXPECT_EQ(temp_.Read("with blank/out.prn"), sent);
 }
 
 TEST_F(PosixPrinterDevicesTest, CatWritingAFileGetsTheBytesOnItsInput) {
@@ -411,22 +414,9 @@ TEST_F(PosixPrinterDevicesTest, SocketDeliversEveryByte) {
   printer.Serve("status: ready\n");
   // A loaded machine may take more than a second to read 3 MB and close.
   auto port = OpenSocket("127.0.0.1", printer.port_text(), 10);
-  std::string big(3 << 20, 'S');
-  EXPECT_EQ(WriteTo(*port,
-                    "\x1b"
-                    "E")
-                .fault,
-            Fault::kNone);
-  Written written = WriteTo(*port, big);
-  EXPECT_EQ(written.fault, Fault::kNone);
-  EXPECT_EQ(written.taken, big.size());
-  EXPECT_EQ(WriteTo(*port, AllByteValues()).fault, Fault::kNone);
   // Close reads the printer's reply, so the connection ends cleanly.
-  EXPECT_EQ(port->Close(), Fault::kNone);
-  EXPECT_EQ(printer.Received(),
-            "\x1b"
-            "E" +
-                big + AllByteValues());
+  const std::string sent = SendWholeAndClose(*port, std::string(3 << 20, 'S'));
+  EXPECT_EQ(printer.Received(), sent);
 }
 
 // The listing fits in the buffers on the way; the printer takes it in three seconds, far longer
