@@ -22,6 +22,7 @@
 
 #include "support/live_program.h"
 #include "support/loopback_socket.h"
+#include "support/sanitizers.h"
 #include "support/temp_dir.h"
 
 namespace zul::testing {
@@ -361,7 +362,7 @@ TEST_F(PrintRecoveryTest, EscEndsTheRunAtOnceWhileThePrinterTakesNothing) {
   ::close(master);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZUL_ADDRESS_SANITIZER)
 constexpr long kMemoryBoundKb = 512 * 1024;  // the sanitizer's own shadow memory counts too
 #else
 constexpr long kMemoryBoundKb = 64 * 1024;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/sanitizers.h"
 #include "support/temp_dir.h"
 
 namespace zul::testing {
@@ -103,7 +104,7 @@ TEST_F(PrintSessionFilesTest, PrinterPathNamingAFileOfTheSessionIsRefused) {
 
 // Short of descriptors, the run says what the system said, and the old output stays.
 TEST_F(PrintSessionFilesTest, FewFreeDescriptorsGiveAFault) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZUL_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the sanitizers' own checks need descriptors of their own";
 #endif
   MapPrinter("out.prn");
