@@ -162,6 +162,15 @@ int PrintScheduler::Requests(const std::string& operation) const {
   return count;
 }
 
+int PrintScheduler::Requests() const {
+  const std::string log = root_.Read("access_log");
+  int count = 0;
+  for (size_t at = log.find("\"POST "); at != std::string::npos; at = log.find("\"POST ", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
 std::string PrintScheduler::Log() const { return root_.Read("error_log"); }
 
 }  // namespace zul::testing
