@@ -327,29 +327,39 @@ IppReply CupsIppClient::GetPrinter(IppPrinterStatus* status) {
 
 IppReply CupsIppClient::CreateJob(std::string_view name, int* job_id, int* subscription_id) {
   *subscription_id = 0;
-  IppReply reply = Connect();
-  if (!reply.ok()) return reply;
-  ipp_t* request = NewRequest(IPP_OP_CREATE_JOB, uri_, 0);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
-               Utf8Name(name).c_str());
-  // The job's events, to be pulled; a printer that has no events ignores the group.
-  ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
-               "ippget");
-  static const char* const kEvents[] = {"job-state-changed", "job-completed", "job-progress",
-                                        "printer-state-changed"};
-  ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
-                static_cast<int>(std::size(kEvents)), nullptr, kEvents);
-  Begin();
-  ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
-  reply = Outcome(response != nullptr);
-  if (reply.ok()) {
-    *job_id = static_cast<int>(Integer(response, "job-id", 0));
-    if (*job_id <= 0) reply = {IppReply::kRefused, IPP_STATUS_ERROR_INTERNAL, "No job id"};
-    ipp_attribute_t* subscription =
-        ippFindAttribute(response, "notify-subscription-id", IPP_TAG_INTEGER);
-    if (subscription != nullptr) *subscription_id = ippGetInteger(subscription, 0);
+  IppReply reply;
+  // A printer without events ignores the subscription; one that refuses the request for it is
+  // asked again without.
+  for (const bool subscribe : {true, false}) {
+    reply = Connect();
+    if (!reply.ok()) return reply;
+    ipp_t* request = NewRequest(IPP_OP_CREATE_JOB, uri_, 0);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                 Utf8Name(name).c_str());
+    if (subscribe) {
+      ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
+                   "ippget");
+      static const char* const kEvents[] = {"job-state-changed", "job-completed", "job-progress",
+                                            "printer-state-changed"};
+      ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
+                    static_cast<int>(std::size(kEvents)), nullptr, kEvents);
+    }
+    Begin();
+    ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
+    reply = Outcome(response != nullptr);
+    if (reply.ok()) {
+      *job_id = static_cast<int>(Integer(response, "job-id", 0));
+      if (*job_id <= 0) reply = {IppReply::kRefused, IPP_STATUS_ERROR_INTERNAL, "No job id"};
+      ipp_attribute_t* subscription =
+          ippFindAttribute(response, "notify-subscription-id", IPP_TAG_INTEGER);
+      if (subscription != nullptr) *subscription_id = ippGetInteger(subscription, 0);
+    }
+    ippDelete(response);
+    const bool refused_subscription =
+        reply.kind == IppReply::kRefused && (reply.status == IPP_STATUS_ERROR_BAD_REQUEST ||
+                                             reply.status == IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES);
+    if (!refused_subscription) break;
   }
-  ippDelete(response);
   return reply;
 }
 
