@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   ReportTimes(contenders, rounds);
   std::printf("\n");
   ReportRatioHeader();
-  ReportRatio("zulprint / pr, 1 page", contenders[0], contenders[1], "(target at most 1.5)");
+  ReportRatio("zulprint / pr, 1 page", contenders[0], contenders[1], "(target at most 1.0)");
   ReportRatio("zulprint / pr, 32 at once", contenders[2], contenders[3], "(target at most 1.0)");
   if (std::getenv("ZUL_KEEP_LISTING") == nullptr) std::filesystem::remove_all(root);
   return 0;
