@@ -2,7 +2,7 @@
 // `pr -l 66 -F` on the same text, one job alone and 32 jobs at once (each in its own session
 // folder), in alternating rounds; `zulprint --version` shows what start-up alone costs.
 //
-//   small_jobs [rounds]   (default 101)
+//   small_jobs [rounds [zulprint]]   (default 101 rounds, the zulprint of this build)
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -31,9 +31,11 @@ void WriteSession(const std::string& folder) {
 int main(int argc, char** argv) {
   int rounds = argc > 1 ? std::atoi(argv[1]) : 101;
   if (rounds < 1) {
-    std::fprintf(stderr, "usage: small_jobs [rounds]\n");
+    std::fprintf(stderr, "usage: small_jobs [rounds [zulprint]]\n");
     return 2;
   }
+  // Another build of zulprint, linked another way, is measured in the same rounds.
+  const std::string zulprint = argc > 2 ? argv[2] : ZULPRINT_BIN;
   std::string root = (std::filesystem::temp_directory_path() / "zul-small-jobs").string();
   std::filesystem::remove_all(root);
   WriteSession(root + "/one");
@@ -47,20 +49,18 @@ int main(int argc, char** argv) {
 
   std::vector<Contender> contenders = {
       {"zulprint, 1 page",
-       [&] { return RunHeadless({ZULPRINT_BIN}, root + "/one", "/dev/null", "/dev/null"); },
+       [&] { return RunHeadless({zulprint}, root + "/one", "/dev/null", "/dev/null"); },
        {}},
       {"pr, 1 page", [&] { return RunHeadless(pr, root + "/one", "listing.txt", "pr.out"); }, {}},
       {"zulprint, 32 at once",
-       [&] {
-         return RunJobs(kJobsAtOnce, {ZULPRINT_BIN}, root + "/many", "/dev/null", "/dev/null");
-       },
+       [&] { return RunJobs(kJobsAtOnce, {zulprint}, root + "/many", "/dev/null", "/dev/null"); },
        {}},
       {"pr, 32 at once",
        [&] { return RunJobs(kJobsAtOnce, pr, root + "/many", "listing.txt", "pr.out"); },
        {}},
       {"zulprint --version",
        [&] {
-         return RunHeadless({ZULPRINT_BIN, "--version"}, root + "/one", "/dev/null", "/dev/null");
+         return RunHeadless({zulprint, "--version"}, root + "/one", "/dev/null", "/dev/null");
        },
        {}},
   };
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   ReportTimes(contenders, rounds);
   std::printf("\n");
   ReportRatioHeader();
-  ReportRatio("zulprint / pr, 1 page", contenders[0], contenders[1], "(target at most 1.5)");
+  ReportRatio("zulprint / pr, 1 page", contenders[0], contenders[1], "(target at most 1.0)");
   ReportRatio("zulprint / pr, 32 at once", contenders[2], contenders[3], "(target at most 1.0)");
   if (std::getenv("ZUL_KEEP_LISTING") == nullptr) std::filesystem::remove_all(root);
   return 0;

@@ -24,6 +24,9 @@ constexpr int kJobCanceled = 7;
 constexpr int kJobAborted = 8;
 constexpr int kJobCompleted = 9;
 
+// IPP status codes of a successful answer the job tells apart.
+constexpr int kIppOkEventsComplete = 0x0007;  // Get-Notifications: no more events will come
+
 // IPP status codes the job tells apart.
 constexpr int kIppForbidden = 0x0401;
 constexpr int kIppNotAuthenticated = 0x0402;
@@ -55,6 +58,16 @@ struct IppJobStatus {
   std::string printer_message;       // job-printer-state-message
 };
 
+// What a printer's event notifications told since they were last asked: the latest state of
+// the job and of its printer that an event carried.
+struct IppJobEvents {
+  bool job_told = false;  // an event carried the job's state: `job`
+  IppJobStatus job;
+  bool printer_told = false;  // an event carried the printer's state: `printer`
+  IppPrinterStatus printer;
+  bool over = false;  // the subscription ended: no event will follow
+};
+
 // How one request ended.
 struct IppReply {
   enum Kind {
@@ -82,13 +95,21 @@ class IppClient {
   virtual void Disconnect() = 0;
   [[nodiscard]] virtual IppReply GetPrinter(IppPrinterStatus* status) = 0;
   // Create-Job with job-name `name` (code page 850) and the user's name; `job_id` gets the id.
-  [[nodiscard]] virtual IppReply CreateJob(std::string_view name, int* job_id) = 0;
+  // It also asks for a subscription to the job's events, pulled with GetNotifications:
+  // `subscription_id` gets its id, or 0 when the printer gave none.
+  [[nodiscard]] virtual IppReply CreateJob(std::string_view name, int* job_id,
+                                           int* subscription_id) = 0;
   // Send-Document of the job's only document in `format`: after kOk the document's bytes go
   // out with WriteDocument, and FinishDocument ends it and reads the answer.
   [[nodiscard]] virtual IppReply StartDocument(int job_id, std::string_view format) = 0;
   [[nodiscard]] virtual IppReply WriteDocument(std::string_view bytes) = 0;
   [[nodiscard]] virtual IppReply FinishDocument() = 0;
   [[nodiscard]] virtual IppReply GetJob(int job_id, IppJobStatus* status) = 0;
+  // Get-Notifications of the events of `subscription_id` numbered `*sequence` and later: `events`
+  // gets what they tell and `*sequence` moves past them. With `wait` the printer is asked to hold
+  // its answer until an event comes (notify-wait); some answer at once all the same.
+  [[nodiscard]] virtual IppReply GetNotifications(int subscription_id, bool wait, int* sequence,
+                                                  IppJobEvents* events) = 0;
   // Also while a document is being sent: the connection is then given up and made anew.
   [[nodiscard]] virtual IppReply CancelJob(int job_id) = 0;
   // Waits `millis`, consulting the wait watch; false when it ended the wait.

@@ -10,8 +10,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "platform/descriptor_posix.h"
@@ -139,14 +141,18 @@ int Reach(const std::string& host, int port, const Deadline& deadline,
 
 const char* NoPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
-std::vector<std::string> Strings(ipp_t* response, const char* name) {
+// The texts of `attribute` (may be null), without "none".
+std::vector<std::string> Strings(ipp_attribute_t* attribute) {
   std::vector<std::string> values;
-  ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
   for (int i = 0; attribute != nullptr && i < ippGetCount(attribute); ++i) {
     const char* value = ippGetString(attribute, i, nullptr);
     if (value != nullptr && std::strcmp(value, "none") != 0) values.emplace_back(value);
   }
   return values;
+}
+
+std::vector<std::string> Strings(ipp_t* response, const char* name) {
+  return Strings(ippFindAttribute(response, name, IPP_TAG_ZERO));
 }
 
 int64_t Integer(ipp_t* response, const char* name, int64_t missing) {
@@ -319,20 +325,41 @@ IppReply CupsIppClient::GetPrinter(IppPrinterStatus* status) {
   return reply;
 }
 
-IppReply CupsIppClient::CreateJob(std::string_view name, int* job_id) {
-  IppReply reply = Connect();
-  if (!reply.ok()) return reply;
-  ipp_t* request = NewRequest(IPP_OP_CREATE_JOB, uri_, 0);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
-               Utf8Name(name).c_str());
-  Begin();
-  ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
-  reply = Outcome(response != nullptr);
-  if (reply.ok()) {
-    *job_id = static_cast<int>(Integer(response, "job-id", 0));
-    if (*job_id <= 0) reply = {IppReply::kRefused, IPP_STATUS_ERROR_INTERNAL, "No job id"};
+IppReply CupsIppClient::CreateJob(std::string_view name, int* job_id, int* subscription_id) {
+  *subscription_id = 0;
+  IppReply reply;
+  // A printer without events ignores the subscription; one that refuses the request for it is
+  // asked again without.
+  for (const bool subscribe : {true, false}) {
+    reply = Connect();
+    if (!reply.ok()) return reply;
+    ipp_t* request = NewRequest(IPP_OP_CREATE_JOB, uri_, 0);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr,
+                 Utf8Name(name).c_str());
+    if (subscribe) {
+      ippAddString(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-pull-method", nullptr,
+                   "ippget");
+      static const char* const kEvents[] = {"job-state-changed", "job-completed", "job-progress",
+                                            "printer-state-changed"};
+      ippAddStrings(request, IPP_TAG_SUBSCRIPTION, IPP_TAG_KEYWORD, "notify-events",
+                    static_cast<int>(std::size(kEvents)), nullptr, kEvents);
+    }
+    Begin();
+    ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
+    reply = Outcome(response != nullptr);
+    if (reply.ok()) {
+      *job_id = static_cast<int>(Integer(response, "job-id", 0));
+      if (*job_id <= 0) reply = {IppReply::kRefused, IPP_STATUS_ERROR_INTERNAL, "No job id"};
+      ipp_attribute_t* subscription =
+          ippFindAttribute(response, "notify-subscription-id", IPP_TAG_INTEGER);
+      if (subscription != nullptr) *subscription_id = ippGetInteger(subscription, 0);
+    }
+    ippDelete(response);
+    const bool refused_subscription =
+        reply.kind == IppReply::kRefused && (reply.status == IPP_STATUS_ERROR_BAD_REQUEST ||
+                                             reply.status == IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES);
+    if (!refused_subscription) break;
   }
-  ippDelete(response);
   return reply;
 }
 
@@ -392,6 +419,61 @@ IppReply CupsIppClient::GetJob(int job_id, IppJobStatus* status) {
     status->impressions = Integer(response, "job-impressions-completed", -1);
     status->sheets = Integer(response, "job-media-sheets-completed", -1);
     status->printer_message = Text(response, "job-printer-state-message");
+  }
+  ippDelete(response);
+  return reply;
+}
+
+IppReply CupsIppClient::GetNotifications(int subscription_id, bool wait, int* sequence,
+                                         IppJobEvents* events) {
+  IppReply reply = Connect();
+  if (!reply.ok()) return reply;
+  ipp_t* request = NewRequest(IPP_OP_GET_NOTIFICATIONS, uri_, 0);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-subscription-ids",
+                subscription_id);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "notify-sequence-numbers", *sequence);
+  ippAddBoolean(request, IPP_TAG_OPERATION, "notify-wait", wait ? 1 : 0);
+  Begin();
+  ipp_t* response = cupsDoRequest(http_, request, resource_.c_str());
+  reply = Outcome(response != nullptr);
+  if (reply.ok()) {
+    events->over = cupsLastError() == IPP_STATUS_OK_EVENTS_COMPLETE;
+    // Each event is a group of its own; they come in order, the latest last. The job's state
+    // at its creation (held until its document comes) is long past when it is read.
+    bool created = false;
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a != nullptr;
+         a = ippNextAttribute(response)) {
+      const char* name = ippGetName(a);
+      if (name == nullptr || ippGetGroupTag(a) != IPP_TAG_EVENT_NOTIFICATION) {
+        created = false;
+        continue;
+      }
+      const std::string_view key = name;
+      const ipp_tag_t tag = ippGetValueTag(a);
+      const bool number = tag == IPP_TAG_INTEGER || tag == IPP_TAG_ENUM;
+      if (key == "notify-sequence-number" && number) {
+        *sequence = std::max(*sequence, ippGetInteger(a, 0) + 1);
+      } else if (key == "notify-subscribed-event") {
+        const char* event = ippGetString(a, 0, nullptr);
+        created = event != nullptr && std::strcmp(event, "job-created") == 0;
+      } else if (key.starts_with("job-") && created) {
+        continue;
+      } else if (key == "job-state" && number) {
+        events->job_told = true;
+        events->job.state = ippGetInteger(a, 0);
+      } else if (key == "job-state-reasons") {
+        events->job.reasons = Strings(a);
+      } else if (key == "job-impressions-completed" && number) {
+        events->job.impressions = ippGetInteger(a, 0);
+      } else if (key == "printer-state" && number) {
+        events->printer_told = true;
+        events->printer.state = ippGetInteger(a, 0);
+      } else if (key == "printer-state-reasons") {
+        events->printer.reasons = Strings(a);
+      } else if (key == "printer-is-accepting-jobs" && tag == IPP_TAG_BOOLEAN) {
+        events->printer.accepting = ippGetBoolean(a, 0) != 0;
+      }
+    }
   }
   ippDelete(response);
   return reply;

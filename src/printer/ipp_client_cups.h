@@ -28,11 +28,13 @@ class CupsIppClient : public IppClient {
   IppReply Connect() override;
   void Disconnect() override;
   IppReply GetPrinter(IppPrinterStatus* status) override;
-  IppReply CreateJob(std::string_view name, int* job_id) override;
+  IppReply CreateJob(std::string_view name, int* job_id, int* subscription_id) override;
   IppReply StartDocument(int job_id, std::string_view format) override;
   IppReply WriteDocument(std::string_view bytes) override;
   IppReply FinishDocument() override;
   IppReply GetJob(int job_id, IppJobStatus* status) override;
+  IppReply GetNotifications(int subscription_id, bool wait, int* sequence,
+                            IppJobEvents* events) override;
   IppReply CancelJob(int job_id) override;
   bool Pause(int millis) override;
   void SetWaitWatch(WaitWatch* watch) override { watch_ = watch; }

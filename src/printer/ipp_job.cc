@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::string_view kRawFormat = "application/vnd.cups-raw";
 constexpr std::string_view kOctetFormat = "application/octet-stream";
-constexpr int64_t kLookEveryMillis = 1000;
 // Keeps the words under the fault message within a few lines.
 constexpr size_t kMaxWords = 200;
 
@@ -84,12 +83,13 @@ IppFault IppJob::Start(std::string_view name) {
   job_id_ = 0;
   pages_printed_ = -1;
   told_fault_ = Fault::kNone;
-  looks_ = 0;
+  subscription_id_ = 0;
 
   IppPrinterStatus printer;
   const IppFault reached = Probe(&printer);
   if (!reached.ok()) return Over(reached);
-  IppReply reply = client_.CreateJob(name, &job_id_);
+  behind_others_ = printer.state == kPrinterProcessing;
+  IppReply reply = client_.CreateJob(name, &job_id_, &subscription_id_);
   if (!reply.ok()) {
     IppFault fault = FromReply(reply);
     // The administrator's reason for refusing jobs says more than the refusal.
@@ -120,13 +120,22 @@ IppFault IppJob::Confirm() {
     if (reply.kind == IppReply::kAbandoned) return FromReply(reply);
     if (!reply.ok()) return Over(FromReply(reply));
     stage_ = Stage::kWaiting;
+    watch_.Watch(job_id_, subscription_id_, behind_others_);
   }
   // A fault prompt showed other counters meanwhile: the pages printed come back.
   if (progress_ != nullptr && pages_printed_ > 0) progress_->Printed(pages_printed_);
   for (;;) {
-    if (!PaceLooks()) return {Fault::kAbandoned, "", "", false};
+    JobSighting seen;
+    const IppReply reply = watch_.Next(&seen);
+    IppFault fault;
     bool completed = false;
-    IppFault fault = Look(&completed);
+    if (reply.kind == IppReply::kRefused && reply.status == kIppNotFound) {
+      fault = {Fault::kMediaFault, "", Cut(reply.text), true};
+    } else if (!reply.ok()) {
+      fault = FromReply(reply);
+    } else {
+      fault = Judge(seen, &completed);
+    }
     if (completed) {
       stage_ = Stage::kDone;
       return {};
@@ -146,14 +155,8 @@ IppFault IppJob::Confirm() {
   }
 }
 
-IppFault IppJob::Look(bool* completed) {
-  ++looks_;
-  IppJobStatus job;
-  IppReply reply = client_.GetJob(job_id_, &job);
-  if (reply.kind == IppReply::kRefused && reply.status == kIppNotFound) {
-    return {Fault::kMediaFault, "", Cut(reply.text), true};
-  }
-  if (!reply.ok()) return FromReply(reply);
+IppFault IppJob::Judge(const JobSighting& seen, bool* completed) {
+  const IppJobStatus& job = seen.job;
   const int64_t pages = job.impressions > 0 ? job.impressions : job.sheets;
   if (pages > 0 && pages != pages_printed_) {
     pages_printed_ = pages;
@@ -163,17 +166,8 @@ IppFault IppJob::Look(bool* completed) {
     *completed = true;
     return {};
   }
-  // The printer's own state is a request of its own, paced like the job's. Most jobs are
-  // completed by the second look, so the first does without it while the job goes its way.
-  const bool on_its_way = job.state == kJobPending || job.state == kJobProcessing;
-  IppPrinterStatus printer;
-  Fault fault = Fault::kNone;
-  if (looks_ > 1 || !on_its_way) {
-    if (!PaceLooks()) return {Fault::kAbandoned, "", "", false};
-    reply = client_.GetPrinter(&printer);
-    if (!reply.ok()) return FromReply(reply);
-    fault = PrinterStateFault(printer);
-  }
+  const IppPrinterStatus printer = seen.printer_seen ? seen.printer : IppPrinterStatus();
+  Fault fault = seen.printer_seen ? PrinterStateFault(printer) : Fault::kNone;
   if (job.state == kJobCanceled || job.state == kJobAborted) {
     if (fault == Fault::kNone || fault == Fault::kPrinterFault) fault = Fault::kMediaFault;
     return {fault, "", FirstSaid({job.printer_message, printer.message, JoinReasons(job.reasons)}),
@@ -188,15 +182,6 @@ IppFault IppJob::Look(bool* completed) {
           FirstSaid({printer.message, job.printer_message, JoinReasons(printer.reasons),
                      JoinReasons(job.reasons)}),
           false};
-}
-
-bool IppJob::PaceLooks() {
-  if (looks_ > 0) {
-    const int64_t wait = last_look_ + kLookEveryMillis - clock_.NowMillis();
-    if (wait > 0 && !client_.Pause(static_cast<int>(wait))) return false;
-  }
-  last_look_ = clock_.NowMillis();
-  return true;
 }
 
 void IppJob::Cancel() {

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/fault.h"
 #include "printer/ipp_client.h"
+#include "printer/ipp_job_watch.h"
 #include "printer/job_progress.h"
 
 namespace zul {
@@ -31,14 +32,16 @@ struct IppFault {
 // paused queue, a scheduler that does not answer) leaves it alive; the next Confirm waits on and
 // tells only a condition other than the one already told, or one that came back after it
 // cleared. A job canceled or aborted by anyone else, or a document that could not be sent
-// whole, is over. While it waits, the job or its printer is asked about at most once a second.
+// whole, is over. While it waits, an IppJobWatch looks at the job: by the printer's events when
+// it gives them, within tens of milliseconds at first and at most once a second later; a look
+// that fails is tried again for `retry_seconds` before it is told.
 class IppJob {
  public:
   // `client`, `clock` and `progress` (which may be null) must outlive the job. `progress` hears
   // of each job created, of every change of the pages printed, and of the pages printed again
   // whenever Confirm goes on waiting after a fault.
-  IppJob(IppClient& client, Clock& clock, JobProgress* progress = nullptr)
-      : client_(client), clock_(clock), progress_(progress) {}
+  IppJob(IppClient& client, Clock& clock, JobProgress* progress, int retry_seconds)
+      : client_(client), progress_(progress), watch_(client, clock, retry_seconds) {}
 
   // Reaches the printer without creating a job, as Start does first: it must be reached, exist
   // and take "application/vnd.cups-raw" or else "application/octet-stream" (then format()).
@@ -68,22 +71,18 @@ class IppJob {
 
   IppFault Over(IppFault fault);
   IppFault FromReply(const IppReply& reply);
-  // One look at the job and, unless it is completed or on its way at the first look, at its
-  // printer; kNone while it prints or waits its turn.
-  IppFault Look(bool* completed);
-  // Waits until a second has passed since the last request about the job's or the printer's
-  // state; false when the user abandoned.
-  bool PaceLooks();
+  // What a look saw: kNone while the job prints or waits its turn.
+  IppFault Judge(const JobSighting& seen, bool* completed);
 
   IppClient& client_;
-  Clock& clock_;
   JobProgress* progress_;
+  IppJobWatch watch_;
   Stage stage_ = Stage::kNone;
   int job_id_ = 0;
+  int subscription_id_ = 0;
+  bool behind_others_ = false;  // its printer was printing another job when it was created
   int64_t pages_printed_ = -1;
   std::string format_;
-  int looks_ = 0;  // at the job, since Start
-  int64_t last_look_ = 0;
   // The condition told last while the job lives; not told again until it changes.
   Fault told_fault_ = Fault::kNone;
   std::string told_words_;

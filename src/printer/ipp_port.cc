@@ -8,8 +8,9 @@ constexpr char kUnnamed[] = "zulprint";
 
 }  // namespace
 
-IppPort::IppPort(std::unique_ptr<IppClient> client, Clock& clock, JobProgress* progress)
-    : client_(std::move(client)), job_(*client_, clock, progress) {}
+IppPort::IppPort(std::unique_ptr<IppClient> client, Clock& clock, JobProgress* progress,
+                 int retry_seconds)
+    : client_(std::move(client)), job_(*client_, clock, progress, retry_seconds) {}
 
 IppPort::~IppPort() { Abort(); }
 

@@ -21,8 +21,10 @@ namespace zul {
 // the retry sends the whole listing as a new job. Abort cancels the job.
 class IppPort : public PrinterPort {
  public:
-  // `progress` may be null; it and the clock must outlive the port.
-  IppPort(std::unique_ptr<IppClient> client, Clock& clock, JobProgress* progress);
+  // `progress` may be null; it and the clock must outlive the port. A look at the job that fails
+  // is tried again for `retry_seconds` (the printer's Espera) before it is told.
+  IppPort(std::unique_ptr<IppClient> client, Clock& clock, JobProgress* progress,
+          int retry_seconds);
   ~IppPort() override;
 
   // The job's name as people see it in the queue, from the listing's first printed text (code

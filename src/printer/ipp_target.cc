@@ -50,7 +50,8 @@ std::unique_ptr<PrinterPort> Open(const PrinterTarget& target, const PortContext
       MakeIppClient(parsed.address, context.clock, target.timeout_seconds, &error);
   if (!client) return std::make_unique<UnreadablePort>(error);
   client->SetWaitWatch(context.watch);
-  return std::make_unique<IppPort>(std::move(client), context.clock, context.progress);
+  return std::make_unique<IppPort>(std::move(client), context.clock, context.progress,
+                                   target.timeout_seconds);
 }
 
 std::string StateText(const IppPrinterStatus& printer) {
@@ -73,7 +74,7 @@ TargetReach Probe(const PrinterTarget& target, Clock& clock) {
   std::unique_ptr<IppClient> client = MakeIppClient(
       parsed.address, clock, std::clamp(target.timeout_seconds, 1, kLongestProbeSeconds), &error);
   if (!client) return {false, Fault::kDeviceUnavailable, error};
-  IppJob job(*client, clock);
+  IppJob job(*client, clock, nullptr, 0);
   IppPrinterStatus printer;
   const IppFault fault = job.Probe(&printer);
   if (!fault.ok()) {

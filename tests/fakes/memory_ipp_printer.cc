@@ -38,8 +38,9 @@ IppReply MemoryIppPrinter::GetPrinter(IppPrinterStatus* status) {
   return {};
 }
 
-IppReply MemoryIppPrinter::CreateJob(std::string_view name, int* job_id) {
+IppReply MemoryIppPrinter::CreateJob(std::string_view name, int* job_id, int* subscription_id) {
   requests_.push_back("CreateJob");
+  *subscription_id = 0;
   IppReply reply = Next(create_replies);
   if (!reply.ok()) return reply;
   Job job;
@@ -47,6 +48,7 @@ IppReply MemoryIppPrinter::CreateJob(std::string_view name, int* job_id) {
   job.name = std::string(name);
   jobs_.push_back(job);
   *job_id = job.id;
+  if (gives_events) *subscription_id = job.id + 1000;
   return reply;
 }
 
@@ -93,6 +95,30 @@ IppReply MemoryIppPrinter::GetJob(int job_id, IppJobStatus* status) {
   } else {
     status->state = job->canceled ? kJobCanceled : job->finished ? kJobCompleted : kJobPending;
   }
+  return reply;
+}
+
+IppReply MemoryIppPrinter::GetNotifications(int subscription_id, bool wait, int* sequence,
+                                            IppJobEvents* events) {
+  requests_.push_back("GetNotifications");
+  event_looks_.push_back(clock_.NowMillis());
+  holds_asked_.push_back(wait);
+  IppReply reply = Next(notification_replies);
+  if (!reply.ok()) return reply;
+  Job* job = Find(subscription_id - 1000);
+  if (!gives_events || job == nullptr) return {IppReply::kRefused, kIppNotFound, "No such"};
+  if (!event_script_.empty()) {
+    const HeldEvents held = event_script_.front();
+    event_script_.pop_front();
+    events_scripted_ = true;
+    if (wait) clock_.Advance(held.hold_millis);
+    *events = held.events;
+  } else if (!events_scripted_ && job->finished && !job->completion_told) {
+    job->completion_told = true;
+    events->job_told = true;
+    events->job.state = kJobCompleted;
+  }
+  if (events->job_told || events->printer_told) ++*sequence;
   return reply;
 }
 

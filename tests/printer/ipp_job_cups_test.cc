@@ -57,7 +57,7 @@ TEST_F(IppJobCupsTest, TheQueueGetsTheBytesAsOneNamedJobThroughEitherAddress) {
        {Queue("zulq"), "ipp://" + scheduler_.server() + "/printers/zulq"}) {
     SCOPED_TRACE(address);
     auto client = ClientFor(address);
-    IppJob job(*client, clock_);
+    IppJob job(*client, clock_, nullptr, 10);
     IppFault fault = job.Start("Factures de l'\x82t\x82 en \xD5");
     ASSERT_TRUE(fault.ok()) << fault.cause << fault.words << scheduler_.Log();
     EXPECT_GT(job.job_id(), 0);
@@ -73,6 +73,24 @@ TEST_F(IppJobCupsTest, TheQueueGetsTheBytesAsOneNamedJobThroughEitherAddress) {
   EXPECT_EQ(scheduler_.FlagText("title"), "Factures de l'\xc3\xa9t\xc3\xa9 en \xe2\x82\xac\n");
 }
 
+TEST_F(IppJobCupsTest, TheJobIsWatchedThroughItsEvents) {
+  ASSERT_TRUE(scheduler_.AddQueue("zulq", PrintScheduler::kPassThrough));
+  const int setting_up = scheduler_.Requests("Get-Printer-Attributes");  // lpadmin's
+  auto client = ClientFor(Queue("zulq"));
+  IppJob job(*client, clock_, nullptr, 10);
+  ASSERT_TRUE(job.Start("x").ok());
+  ASSERT_TRUE(job.Send("listing").ok());
+  const IppFault fault = job.Confirm();
+  EXPECT_TRUE(fault.ok()) << fault.cause << fault.words << scheduler_.Log();
+  EXPECT_EQ(scheduler_.Output("zulq"), "listing");
+  // The scheduler hands out the events it has at once, and ends the job's subscription with the
+  // job: the last look may find it gone and ask the job how it ended. The printer is asked
+  // about once, before the job.
+  EXPECT_GE(scheduler_.Requests("Get-Notifications"), 1) << scheduler_.Log();
+  EXPECT_LE(scheduler_.Requests("Get-Job-Attributes"), 1);
+  EXPECT_EQ(scheduler_.Requests("Get-Printer-Attributes") - setting_up, 1);
+}
+
 TEST_F(IppJobCupsTest, OutOfPaperIsToldWithThePrinterWordsAndTheJobWaitsOn) {
   // The words come before the state: whenever the job sees the state, the words are there.
   ASSERT_TRUE(scheduler_.AddQueue("zulq",
@@ -83,7 +101,7 @@ TEST_F(IppJobCupsTest, OutOfPaperIsToldWithThePrinterWordsAndTheJobWaitsOn) {
                                   "echo 'INFO: Ready' >&2\n" +
                                       std::string(PrintScheduler::kPassThrough)));
   auto client = ClientFor(Queue("zulq"));
-  IppJob job(*client, clock_);
+  IppJob job(*client, clock_, nullptr, 10);
   ASSERT_TRUE(job.Start("x").ok());
   ASSERT_TRUE(job.Send("listing").ok());
   IppFault fault = job.Confirm();
@@ -101,7 +119,7 @@ TEST_F(IppJobCupsTest, EscCancelsAHangingJobAtTheScheduler) {
   auto client = ClientFor(Queue("zulq"));
   FlagWatch watch(scheduler_, "started");
   client->SetWaitWatch(&watch);
-  IppJob job(*client, clock_);
+  IppJob job(*client, clock_, nullptr, 10);
   ASSERT_TRUE(job.Start("x").ok());
   ASSERT_TRUE(job.Send("listing").ok());
   EXPECT_EQ(job.Confirm().fault, Fault::kAbandoned);
@@ -128,7 +146,7 @@ TEST_F(IppJobCupsTest, QueuesThatTakeNoJob) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.address);
     auto client = ClientFor(c.address);
-    IppJob job(*client, clock_);
+    IppJob job(*client, clock_, nullptr, 10);
     const IppFault fault = job.Start("x");
     EXPECT_EQ(fault.fault, c.fault) << fault.cause << fault.words;
     if (!c.words.empty()) {
@@ -138,12 +156,12 @@ TEST_F(IppJobCupsTest, QueuesThatTakeNoJob) {
   }
   scheduler_.Stop();
   auto client = ClientFor(Queue("zulq"));
-  IppJob job(*client, clock_);
+  IppJob job(*client, clock_, nullptr, 10);
   const IppFault fault = job.Start("x");
   EXPECT_EQ(fault.fault, Fault::kNoAnswer);
   EXPECT_EQ(fault.cause, "Connection refused");
   auto nowhere = ClientFor("cups:zulq@nosuchhost.invalid");
-  IppJob lost(*nowhere, clock_);
+  IppJob lost(*nowhere, clock_, nullptr, 10);
   EXPECT_EQ(lost.Start("x").fault, Fault::kDeviceUnavailable);
 }
 

@@ -70,12 +70,13 @@ PrintScheduler::PrintScheduler() {
                                      "AccessLog " + d + "access_log\nPageLog " + d +
                                      "page_log\nFileDevice No\nSystemGroup root\n");
   // Jobs stay listed after they end, so that tests can read how they ended; every request is
-  // logged, so that tests can count them. Queues under the policy "password" take jobs only
-  // from users who give one.
+  // logged, in one log that is never rotated, so that tests can count them. Queues under the policy
+  // "password" take jobs only from users who give one.
   root_.Write("cupsd.conf",
               "Listen 127.0.0.1:" + std::to_string(port_) +
                   "\nBrowsing Off\nDefaultAuthType None\nWebInterface No\n"
-                  "LogLevel info\nAccessLogLevel all\nPreserveJobHistory Yes\nJobRetryInterval 1\n"
+                  "LogLevel info\nAccessLogLevel all\nMaxLogSize 0\nPreserveJobHistory Yes\n"
+                  "JobRetryInterval 1\n"
                   "<Location />\n  Order allow,deny\n  Allow all\n"
                   "</Location>\n<Policy default>\n  <Limit All>\n"
                   "    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n"
@@ -157,6 +158,15 @@ int PrintScheduler::Requests(const std::string& operation) const {
   int count = 0;
   for (size_t at = log.find(" " + operation + " "); at != std::string::npos;
        at = log.find(" " + operation + " ", at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+int PrintScheduler::Requests() const {
+  const std::string log = root_.Read("access_log");
+  int count = 0;
+  for (size_t at = log.find("\"POST "); at != std::string::npos; at = log.find("\"POST ", at + 1)) {
     ++count;
   }
   return count;

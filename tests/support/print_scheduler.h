@@ -47,6 +47,8 @@ class PrintScheduler {
   void SetFlag(const std::string& name) const;
   // How many requests of the IPP `operation` ("Get-Job-Attributes") the scheduler answered.
   int Requests(const std::string& operation) const;
+  // How many IPP requests of any kind it answered.
+  int Requests() const;
   // The scheduler's error log, for failure messages.
   std::string Log() const;
   // Stops the scheduler now (a scheduler that went away).

@@ -84,10 +84,10 @@ TEST(PrintQueueFault, OutOfPaperShowsThePrinterWordsAndTheStatusWindowStandsWhil
   ASSERT_TRUE(session.WaitFor([&] { return RowShowing(session, kNoPaper, 17) == 0; }, 10000))
       << Screen(session);
   // zulprint goes on looking at the job, and the screen stays so.
-  const int looks = scheduler.Requests("Get-Job-Attributes");
-  ASSERT_TRUE(
-      session.WaitFor([&] { return scheduler.Requests("Get-Job-Attributes") >= looks + 2; }, 10000))
-      << scheduler.Log();
+  // (by the job's events, which the scheduler hands out when asked)
+  const auto looks_now = [&] { return scheduler.Requests("Get-Notifications"); };
+  const int looks = looks_now();
+  ASSERT_TRUE(session.WaitFor([&] { return looks_now() >= looks + 2; }, 10000)) << scheduler.Log();
   // The counters show the page the printer reports printed before the paper ran out.
   EXPECT_EQ(session.RowText(24, 34, 48), std::string(kSide) + "     1 /   0 " + kSide)
       << Screen(session);
