@@ -162,7 +162,7 @@ void RunCommandFile(Session& session, FileSystem& profiles) {
                                    : HistoryBounds{0, 0};
   std::optional<CapturingSource> capture;
   if (bounds.listings > 0 && choices.reprint_of == nullptr)
-    capture.emplace(*listing, bounds.bytes());
+    capture.emplace(*listing, bounds.held());
   ByteSource* commands = capture ? &*capture : listing.get();
   const std::vector<std::string> session_files = SessionFiles(session);
   // A printer fault is answered from the outside in: the status window shows where the printer

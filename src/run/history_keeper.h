@@ -1,6 +1,7 @@
 #ifndef ZUL_RUN_HISTORY_KEEPER_H_
 #define ZUL_RUN_HISTORY_KEEPER_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,9 +19,14 @@ namespace zul {
 struct HistoryBounds {
   static constexpr int64_t kListings = 100;
   static constexpr int64_t kMegabytes = 50;
+  // The command file is held in memory while it prints, to be kept: a larger one is not kept, so
+  // that a long listing prints in as little memory as before.
+  static constexpr uint64_t kLargestHeld = 4 * 1024 * 1024;
   int64_t listings = kListings;
   int64_t megabytes = kMegabytes;
   uint64_t bytes() const { return static_cast<uint64_t>(megabytes) * 1024 * 1024; }
+  // The largest command file kept.
+  uint64_t held() const { return std::min(bytes(), kLargestHeld); }
 };
 
 // The bounds the print profile sets ("Historia": "Llistats", "Megues"); a key that is missing or
