@@ -17,8 +17,9 @@ struct HistoryEntry {
   bool operator==(const HistoryEntry&) const = default;
 };
 
-// The folder that keeps one user's history of listings, one file per record. Records appear
-// whole or not at all, readable by the user alone; several programs may add at once.
+// The folder that keeps one user's history of listings, one file per record. Records appear to
+// programs whole or not at all, readable by the user alone; several programs may add at once. A
+// crash of the machine may leave the last ones cut short: their reader knows them as such.
 class HistoryFolder {
  public:
   virtual ~HistoryFolder() = default;

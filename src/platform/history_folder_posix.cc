@@ -107,9 +107,10 @@ std::string PosixHistoryFolder::Add(std::string_view bytes) {
   const std::string temp = path_ + "." + stem + ".new";
   Descriptor file(OpenRetrying(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600));
   if (!file.valid()) return SystemErrorText(errno);
+  // Not synced to the disk: that cost ten times a one-page job. A record takes its name only once
+  // written whole, so no program ever reads a part of one; one cut short by a crash of the
+  // machine is known as such by its reader (see ReadHistoryRecord) and skipped.
   int error = WriteWhole(file.get(), bytes);
-  // The record reaches the disk before its name does, so that a crash leaves it whole or absent.
-  if (error == 0 && ::fdatasync(file.get()) != 0) error = errno;
   if (error == 0) error = file.Close();
   const std::string name = path_ + stem + "-" + std::to_string(bytes.size()) + kSuffix;
   if (error == 0 && ::rename(temp.c_str(), name.c_str()) != 0) error = errno;

@@ -8,9 +8,9 @@
 namespace zul {
 
 // A history folder on disk at `path` (ending with "/"). Records are files of mode 0600 named
-// "<nanoseconds>-<process>-<size>.zlh", written to a temporary file that reaches the disk
-// before it is renamed to its name; the folder and the missing folders above it are created
-// with mode 0700. An empty `path` is a folder that is never there and cannot be written.
+// "<nanoseconds>-<process>-<size>.zlh", written whole to a temporary file and then renamed to
+// their name; the folder and the missing folders above it are created with mode 0700. An empty
+// `path` is a folder that is never there and cannot be written.
 class PosixHistoryFolder : public HistoryFolder {
  public:
   explicit PosixHistoryFolder(std::string path) : path_(std::move(path)) {}

@@ -39,12 +39,14 @@ std::string Shown(const TerminalCharset& charset, std::string_view text, size_t 
 
 std::optional<HistoryRecord> LoadListing(HistoryFolder& folder, int number) {
   const std::vector<HistoryEntry> entries = folder.List();
-  if (number < 1 || static_cast<size_t>(number) > entries.size()) return std::nullopt;
-  std::string bytes;
-  if (!folder.Read(entries[entries.size() - static_cast<size_t>(number)].name, &bytes)) {
-    return std::nullopt;
+  int readable = 0;
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    std::string bytes;
+    if (!folder.Read(entry->name, &bytes)) continue;
+    std::optional<HistoryRecord> record = ReadHistoryRecord(bytes);
+    if (record && ++readable == number) return record;
   }
-  return ReadHistoryRecord(bytes);
+  return std::nullopt;
 }
 
 std::string NoListingLine(int number, const std::string& folder) {
@@ -53,23 +55,20 @@ std::string NoListingLine(int number, const std::string& folder) {
 
 std::string HistoryTable(HistoryFolder& folder, const TerminalCharset& charset) {
   const std::vector<HistoryEntry> entries = folder.List();
-  if (entries.empty()) return "No listings in the history (" + folder.Where() + ").\n";
+  const std::string none = "No listings in the history (" + folder.Where() + ").\n";
+  if (entries.empty()) return none;
   std::string table = Padded("N", 4, true) + "  " + Padded("When", 16) + "  " +
                       Padded("Printer", 7) + " " + Padded("Pages", 6, true) + "  " +
                       Padded("Outcome", 16) + "Listing\n";
   const size_t title_at = table.size() - 8;
   int number = 0;
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-    ++number;
+    // A record cut short by a crash of the machine is no listing.
     std::string bytes;
-    std::optional<HistoryRecord> record;
-    if (folder.Read(entry->name, &bytes)) record = ReadHistoryRecord(bytes);
-    std::string line = Padded(std::to_string(number), 4, true) + "  ";
-    if (!record) {
-      table += (line + "(a record that cannot be read: " + entry->name + ")").substr(0, kWidth - 1);
-      table += '\n';
-      continue;
-    }
+    if (!folder.Read(entry->name, &bytes)) continue;
+    const std::optional<HistoryRecord> record = ReadHistoryRecord(bytes);
+    if (!record) continue;
+    std::string line = Padded(std::to_string(++number), 4, true) + "  ";
     line += LocalTime(record->time, "%Y-%m-%d %H:%M") + "  ";
     line += Padded(record->device.substr(0, 7), 7) + " ";
     line += Padded(std::to_string(record->pages), 6, true) + "  ";
@@ -80,7 +79,7 @@ std::string HistoryTable(HistoryFolder& folder, const TerminalCharset& charset) 
     if (!record->reprint.empty()) title = "(again) " + title;
     table += line + Shown(charset, title, kWidth - 1 - line.size()) + "\n";
   }
-  return table;
+  return number > 0 ? table : none;
 }
 
 std::string HistoryDetail(const HistoryRecord& record, int number, const TerminalCharset& charset) {

@@ -10,12 +10,13 @@
 
 namespace zul {
 
-// Listing `number` of `folder` (1 the newest); nothing when there is none or it cannot be read.
+// Listing `number` of `folder` (1 the newest); nothing when there is none. Records that cannot
+// be read (cut short by a crash of the machine) are not counted.
 std::optional<HistoryRecord> LoadListing(HistoryFolder& folder, int number);
 
 // The `--history` table: one line per listing, newest first (number, local time, printer,
-// pages, outcome, title), each at most 80 columns, in the terminal's character set. Records that
-// cannot be read show as such, with their number, so that the numbers stay those of --reprint.
+// pages, outcome, title), each at most 80 columns, in the terminal's character set, numbered as
+// LoadListing counts them.
 std::string HistoryTable(HistoryFolder& folder, const TerminalCharset& charset);
 
 // One listing in full, with its faults, for `--history N`.

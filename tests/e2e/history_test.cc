@@ -110,6 +110,12 @@ class HistoryTest : public ::testing::Test {
     return records;
   }
 
+  // A record newer than any other, cut short in its first field; its path.
+  std::string WriteHistoryCut() const {
+    return state_.Write("zulprint/history/99999999999999999999-1-30.zlh",
+                        "zulprint history 1\ntime 10\n17");
+  }
+
   TempDir session_;
   TempDir state_;
 };
@@ -237,6 +243,16 @@ TEST_F(HistoryTest, AFullDiskLeavesTheHistoryAsItWas) {
   }
   Run({"--reprint"}, false);
   EXPECT_EQ(Printed(), fresh);
+
+  // A record that a crash of the machine cut short is no listing: the newest whole one, the
+  // reprint, is 1, and the listing 2.
+  const std::string cut = WriteHistoryCut();
+  const std::string table = Run({"--history"}, false);
+  EXPECT_EQ(table.find("   3  "), std::string::npos) << table;
+  EXPECT_NE(table.find("   2  "), std::string::npos) << table;
+  Run({"--reprint", "2"}, false);
+  EXPECT_EQ(Printed(), fresh);
+  EXPECT_TRUE(fs::exists(cut));
 }
 
 TEST_F(HistoryTest, TwoRunsAtOnceAreBothKept) {
