@@ -46,6 +46,8 @@ void PrinterOutput::Restart() {
   fill_width_ = 0;
   fill_text_.clear();
   plain_ = false;
+  reset_placed_ = false;
+  reset_dropped_ = false;
   pages_sent_ = 0;
   lines_sent_ = 0;
   stream_.Restarted();
@@ -75,7 +77,7 @@ void PrinterOutput::PlaceText(int16_t column, std::string_view text) {
   if ((was_blank || modes_.PitchChanged) && !modes_.PitchMarkers.empty()) {
     line_.AppendMarkers(modes_.PitchMarkers);
     // The reset goes out once, with the first line after it.
-    RemoveFirstMarker(modes_.PitchMarkers, kResetMarker);
+    if (RemoveFirstMarker(modes_.PitchMarkers, kResetMarker)) reset_placed_ = true;
   }
   modes_.PitchChanged = false;
   MoveTo(column);
@@ -110,6 +112,13 @@ size_t PrinterOutput::PlaceFill(std::string_view text) {
 }
 
 void PrinterOutput::SendLine(int16_t count) {
+  if (pages_ != nullptr) {
+    if (!PageSelected()) {
+      SkipLine(count);
+      return;
+    }
+    SendDroppedReset();
+  }
   stream_.BeginLine(page_);
   if (page_.line == 0) {
     stream_.Add(sequences_[ProfileSlot::kPageStart]);
@@ -118,8 +127,37 @@ void PrinterOutput::SendLine(int16_t count) {
   if (count > 0) lines_sent_ += count;
   stream_.Add(line_.Translated(count));
   line_.Clear();
+  reset_placed_ = false;
   page_.line = AddCount(page_.line, count);
   page_.column = 0;
+  Settle();
+}
+
+void PrinterOutput::SkipLine(int16_t count) {
+  reset_dropped_ = reset_dropped_ || reset_placed_;
+  reset_placed_ = false;
+  line_.Clear();
+  page_.line = AddCount(page_.line, count);
+  page_.column = 0;
+}
+
+void PrinterOutput::SendDroppedReset() {
+  if (!reset_dropped_) return;
+  reset_dropped_ = false;
+  stream_.BeginLine(page_);
+  stream_.Add(sequences_.Of(kResetMarker));
+}
+
+void PrinterOutput::NextCopy() {
+  EndPage();
+  page_ = PageState{};
+  line_.Clear();
+  modes_ = ModeMarkers{};
+  fill_width_ = 0;
+  fill_text_.clear();
+  plain_ = false;
+  reset_placed_ = false;
+  reset_dropped_ = false;
   Settle();
 }
 
@@ -146,11 +184,21 @@ void PrinterOutput::StartPage(int16_t length) {
 }
 
 void PrinterOutput::EndPage() {
+  if (pages_ != nullptr) {
+    if (!PageSelected()) {
+      reset_dropped_ = reset_dropped_ || reset_placed_;
+      reset_placed_ = false;
+      line_.Clear();
+      return;
+    }
+    SendDroppedReset();
+  }
   stream_.BeginLine(page_);
   // The pending line goes out like a sent line without its page start and line ends.
   if (!line_.empty()) {
     stream_.Add(line_.Translated(0));
     line_.Clear();
+    reset_placed_ = false;
   }
   if (page_.length == kFormFeedLength) {
     stream_.Add(kFormFeed);

@@ -19,6 +19,7 @@
 #include "printer/printed_line.h"
 #include "printer/printer_stream.h"
 #include "printer/printer_target.h"
+#include "util/page_ranges.h"
 
 namespace zul {
 
@@ -104,6 +105,13 @@ class PrinterOutput {
   uint64_t sendings() const { return stream_.sendings(); }
   // Back to the state after OpenOutputDevice, on the same device, for the listing's new job.
   void Restart();
+  // Only the pages of `pages` (null: all) reach the printer, each as it would in the whole
+  // listing: the pages before are worked out but not sent, and a printer reset among them goes
+  // out before the first page sent. The caller keeps `pages` alive.
+  void SelectPages(const PageRanges* pages) { pages_ = pages; }
+  // Ends the last page of one set of the listing and begins the next set in the same job, in the
+  // state of the listing's start.
+  void NextCopy();
 
   // For tests.
   const ModeMarkers& modes() const { return modes_; }
@@ -129,6 +137,14 @@ class PrinterOutput {
   [[gnu::noinline]] size_t PlaceFill(std::string_view text);
   void NameJobAfter(std::string_view text);
   void SendLine(int16_t count);
+  // Whether the current page is one of those selected.
+  bool PageSelected() const {
+    return pages_ == nullptr || pages_->Contains(page_.page > 0 ? page_.page : 1);
+  }
+  // A line of a page not selected: counted, never sent.
+  void SkipLine(int16_t count);
+  // The reset of a page not selected, before the first line sent after it.
+  void SendDroppedReset();
   void Settle() { stream_.FlushIfDue(page_); }
 
   PrinterContext context_;
@@ -146,8 +162,11 @@ class PrinterOutput {
   bool plain_ = false;
   int16_t fill_width_ = 0;
   std::string fill_text_;
-  int16_t wanted_key_ = 0;   // the printer block the device code asks for
-  int16_t printer_key_ = 0;  // the printer block loaded
+  const PageRanges* pages_ = nullptr;
+  bool reset_placed_ = false;   // the printed line holds the printer reset
+  bool reset_dropped_ = false;  // a reset was on a page not sent
+  int16_t wanted_key_ = 0;      // the printer block the device code asks for
+  int16_t printer_key_ = 0;     // the printer block loaded
 };
 
 }  // namespace zul

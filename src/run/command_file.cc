@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bytes_source.h"
 #include "platform/line_reader.h"
 #include "printer/output_device.h"
 #include "printer/printer_output.h"
@@ -10,7 +11,9 @@
 #include "run/esc_watch.h"
 #include "run/fault_log.h"
 #include "run/fault_recovery.h"
+#include "run/history_keeper.h"
 #include "run/job_report.h"
+#include "run/listing_history.h"
 #include "run/print_run.h"
 #include "run/printer_targets.h"
 #include "run/run_log.h"
@@ -139,17 +142,28 @@ void RunCommandFile(Session& session, FileSystem& profiles) {
   FileSystem& files = session.platform.files;
   Console& console = session.platform.console;
   const SessionSettings& settings = session.settings;
+  const RunChoices& choices = session.choices;
   const TargetKinds kinds = PrinterTargetKinds();
   const OutputDevice device =
-      ChooseOutputDevice(ReadProfileString(profiles, settings.TempDir + TerminalFile::kName,
-                                           TerminalFile::kSistema, TerminalFile::kSortida),
+      ChooseOutputDevice(choices.device_setting.empty()
+                             ? ReadProfileString(profiles, settings.TempDir + TerminalFile::kName,
+                                                 TerminalFile::kSistema, TerminalFile::kSortida)
+                             : choices.device_setting,
                          profiles, settings.TerminalDir, kinds);
   const std::string target = DescribeTarget(device.target);
   EscWatch watch(console, session.keys, WaitingLogLine(device.name, target));
   // Without a command file nothing reaches the printer, and nothing is opened for it: an output
   // file keeps the last listing.
-  std::unique_ptr<ByteSource> commands = OpenCommandFile(session);
-  if (!commands) return;
+  std::unique_ptr<ByteSource> listing = OpenCommandFile(session);
+  if (!listing) return;
+  // The history keeps the bytes as the first reading takes them.
+  const HistoryBounds bounds = session.history != nullptr
+                                   ? LoadHistoryBounds(profiles, settings.TerminalDir)
+                                   : HistoryBounds{0, 0};
+  std::optional<CapturingSource> capture;
+  if (bounds.listings > 0 && choices.reprint_of == nullptr)
+    capture.emplace(*listing, bounds.held());
+  ByteSource* commands = capture ? &*capture : listing.get();
   const std::vector<std::string> session_files = SessionFiles(session);
   // A printer fault is answered from the outside in: the status window shows where the printer
   // stopped, the log tells the fault, and the user chooses.
@@ -157,26 +171,72 @@ void RunCommandFile(Session& session, FileSystem& profiles) {
   FaultLogger log(console, settings.Language, device.name, target, prompt);
   StatusWindow status(session.screen, session.platform.clock);
   StatusFaultHandler faults(status, log);
+  FaultRecorder recorder(faults);
   JobReport report(console, status, device.name, target);
   const PrinterContext printer{
       files,  session.printers, session.platform.clock, settings.TerminalDir, kinds,
       &watch, &report,          session_files};
-  PrinterOutput output(printer, faults);
+  PrinterOutput output(printer, recorder);
+  output.SelectPages(choices.pages ? &*choices.pages : nullptr);
   output.OpenOutputDevice(device);
   status.Show();
   output.ClearAbandonRequested();
+  // The listing read anew, for a further set or a new job.
+  std::unique_ptr<ByteSource> again;
+  auto read_again = [&]() -> ByteSource* {
+    if (capture) (void)capture->Complete();
+    again = files.OpenBytes(settings.TempDir + kCommandFileName, nullptr);
+    return again.get();
+  };
   // A retry that needs a new job hands the printer the whole listing again, read anew.
   for (;;) {
-    PrintCommands(session, *commands, output, status);
+    for (int copy = 1;; ++copy) {
+      PrintCommands(session, *commands, output, status);
+      if (copy >= choices.copies || output.AbandonRequested() || output.RestartNeeded()) break;
+      output.NextCopy();
+      commands = read_again();
+      if (commands == nullptr) break;
+    }
     // The status window stands until the printer has taken the last byte.
     output.FinishOutput();
-    if (!output.RestartNeeded()) break;
+    if (!output.RestartNeeded() || commands == nullptr) break;
     output.Restart();
-    commands = files.OpenBytes(settings.TempDir + kCommandFileName, nullptr);
-    if (!commands) break;
+    commands = read_again();
+    if (commands == nullptr) break;
   }
   status.Remove();
   console.ReportMessage(Summary(output, report.queued()));
+  if (bounds.listings <= 0) return;
+  ListingEnd end;
+  end.device = device.name;
+  end.target = target;
+  end.abandoned = output.AbandonRequested();
+  end.stopped = output.StoppedAt();
+  end.pages = output.pages_sent();
+  end.lines = output.lines_sent();
+  end.printed = report.queued();
+  end.jobs = report.jobs();
+  end.faults = recorder.faults();
+  end.capture = capture ? &*capture : nullptr;
+  RecordListing(session, end, bounds);
+}
+
+int32_t CountListingPages(std::string_view commands, const PrintSettings& print) {
+  BytesSource source(commands);
+  LineReader reader(source, LineReader::Reads::kLargeBlocks);
+  std::string_view line;
+  bool print_enabled = true;
+  int32_t pages = 0;
+  while (reader.ReadLine(&line)) {
+    if (!line.empty() && static_cast<unsigned char>(line[0] - '0') <= 9) continue;
+    const CommandLine command = ParseCommandLine(line);
+    if (command.kind == CommandLine::Kind::kSend) {
+      print_enabled = PrintsAfterSend(print, command.send_field);
+    } else if (print_enabled && command.kind == CommandLine::Kind::kPage && pages < INT32_MAX) {
+      ++pages;
+    }
+  }
+  return pages > 0 ? pages : 1;
 }
 
 }  // namespace zul

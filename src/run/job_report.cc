@@ -9,6 +9,7 @@ namespace zul {
 
 void JobReport::Queued(int job_id) {
   queued_ = true;
+  jobs_.push_back(job_id);
   console_.ReportMessage(JobQueuedLine(device_, target_, job_id));
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "printer/job_progress.h"
@@ -27,6 +28,8 @@ class JobReport : public JobProgress {
 
   // A queue took the listing: its printer, not only the port, confirms it printed.
   bool queued() const { return queued_; }
+  // The job numbers queues gave, in order.
+  const std::vector<int>& jobs() const { return jobs_; }
 
  private:
   Console& console_;
@@ -34,6 +37,7 @@ class JobReport : public JobProgress {
   std::string device_;
   std::string target_;
   bool queued_ = false;
+  std::vector<int> jobs_;
 };
 
 }  // namespace zul

@@ -12,7 +12,8 @@ void PrintRun(Session& session) {
   session.settings = LoadSessionSettings(session.platform.env, profiles);
   session.print = LoadPrintSettings(profiles, session.settings.TerminalDir);
   RunCommandFile(session, profiles);
-  FinishPrintRun(session);
+  // A listing printed again was sent by e-mail, if at all, the first time.
+  if (session.choices.reprint_of == nullptr) FinishPrintRun(session);
 }
 
 std::string MailSenderPath(FileSystem& files, const std::string& exe_dir) {

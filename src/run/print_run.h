@@ -13,6 +13,10 @@ void PrintRun(Session& session);
 // `profiles` reads them.
 void RunCommandFile(Session& session, FileSystem& profiles);
 
+// The pages a listing has as its PAGE lines begin them, at least 1 (`print` decides which lines
+// SEND leaves out).
+int32_t CountListingPages(std::string_view commands, const PrintSettings& print);
+
 // Finishing steps: when PerCorreu is on, starts the e-mail sender and waits for it; the log
 // tells when it could not be started or did not end well.
 void FinishPrintRun(Session& session);

@@ -1,6 +1,7 @@
 #ifndef ZUL_RUN_SESSION_H_
 #define ZUL_RUN_SESSION_H_
 
+#include "platform/history_folder.h"
 #include "platform/platform.h"
 #include "popups/calculator.h"
 #include "popups/calendar.h"
@@ -8,6 +9,7 @@
 #include "popups/key_wait.h"
 #include "popups/popup_context.h"
 #include "printer/printer_target.h"
+#include "run/run_choices.h"
 #include "screen/colour_state.h"
 #include "screen/screen_context.h"
 #include "screen/window_state.h"
@@ -32,6 +34,9 @@ struct Session {
 
   Platform platform;
   PrinterDevices& printers;
+  // Where the listing is kept once printed; null keeps no history.
+  HistoryFolder* history = nullptr;
+  RunChoices choices;
   SessionSettings settings;
   PrintSettings print;
   ColourState colours;

@@ -49,6 +49,10 @@ struct PrintProfile {
   static constexpr char kDispositius[] = "Dispositius";
   static constexpr char kPaper[] = "Paper";
   static constexpr char kEspera[] = "Espera";
+  // The history of listings: how many are kept, and how many megabytes they may fill.
+  static constexpr char kHistoria[] = "Historia";
+  static constexpr char kLlistats[] = "Llistats";
+  static constexpr char kMegues[] = "Megues";
 };
 
 // The printers' control sequences, in TerminalDir.

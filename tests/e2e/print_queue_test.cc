@@ -38,13 +38,15 @@ class PrintQueueTest : public ::testing::Test {
 
   // Starts zulprint on `commands`, printing on `target`; keys come from the test.
   std::unique_ptr<LiveProgram> Start(const std::string& target, const std::string& commands,
-                                     std::vector<std::string> environment = {}) {
+                                     std::vector<std::string> environment = {},
+                                     std::vector<std::string> arguments = {}) {
     session_.Write("VaroTerm.ini", "[Sistema]\r\nSortida=1\r\n");
     session_.Write("ZULPRINT.INI", "[Dispositius]\r\nlpt1=" + target + "\r\nEspera=20\r\n");
     session_.Write("Printer.cfg", std::string(22, '0') + "02\x1b@");
     session_.Write("zulprint.tmp", commands);
     LiveProgram::Options options;
     options.program = ZULPRINT_BIN;
+    options.arguments = std::move(arguments);
     options.environment = SessionEnvironment(session_.path());
     options.environment.push_back("HOME=" + session_.path());
     options.environment.insert(options.environment.end(), environment.begin(), environment.end());
@@ -118,6 +120,18 @@ TEST_F(PrintQueueTest, TheQueueGetsExactlyTheBytesThroughCupsAndIpp) {
     EXPECT_NE(log.find(": queued as job "), std::string::npos) << log;
     EXPECT_NE(log.find(": 1 page, 2 lines printed"), std::string::npos) << log;
   }
+}
+
+TEST_F(PrintQueueTest, CopiesOfAListingAgainAreOneJobOfWholeSets) {
+  Print(Queue("zulq"));
+  ASSERT_EQ(scheduler_.Output("zulq"), kPrinted);
+  auto reprint = Start(Queue("zulq"), "", {}, {"--reprint", "--copies", "2"});
+  const std::string log = Finish(*reprint);
+  EXPECT_EQ(scheduler_.Output("zulq"), std::string(kPrinted) + kPrinted + kPrinted) << log;
+  const size_t queued = log.find(": queued as job ");
+  ASSERT_NE(queued, std::string::npos) << log;
+  EXPECT_EQ(log.find(": queued as job ", queued + 1), std::string::npos) << log;
+  EXPECT_NE(log.find(": 2 pages, 4 lines printed"), std::string::npos) << log;
 }
 
 TEST_F(PrintQueueTest, OutOfPaperIsToldWithThePrinterWordsAndAKeyWaitsForThePaper) {
