@@ -19,11 +19,13 @@
 #include "render/page_interpreter.h"
 #include "render/pdf_canvas.h"
 #include "render/view_command.h"
+#include "support/pdf_check.h"
 #include "support/temp_dir.h"
 
 namespace zul {
 namespace {
 
+using testing::StrictPdfFaults;
 using testing::TempDir;
 
 const std::string kReference = std::string(ZUL_TEST_DATA) + "/render/golden/golden-page1.png";
@@ -200,6 +202,7 @@ struct Word {
 };
 
 std::vector<Word> PdfWords(const std::string& pdf) {
+  EXPECT_EQ(StrictPdfFaults(pdf), "");
   std::vector<Word> words;
   std::string command = "pdftotext -bbox '" + pdf + "' - 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -282,6 +285,7 @@ void DrawDocument(const std::string& stream, std::unique_ptr<PageCanvas> canvas,
     document = canvas->output();
   }
   std::ofstream(path, std::ios::binary) << document;
+  EXPECT_EQ(StrictPdfFaults(path), "");
 }
 
 // The PDF written directly shows the pages cairo draws: both rasterized by poppler, pixel for
