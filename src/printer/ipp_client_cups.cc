@@ -3,7 +3,6 @@
 #include <cups/cups.h>
 #include <cups/http.h>
 #include <cups/ipp.h>
-#include <iconv.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -29,39 +28,10 @@ constexpr int kIppDefaultPort = 631;
 // Longest job name a scheduler must keep (name(255)).
 constexpr size_t kMaxName = 255;
 
-// `text` converted by iconv from `from` to `to`; what cannot be converted becomes "?".
-std::string Convert(std::string_view text, const char* to, const char* from) {
-  std::string out;
-  iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    for (char c : text) out += static_cast<unsigned char>(c) < 128 ? c : '?';
-    return out;
-  }
-  std::string in(text);
-  char* in_ptr = in.data();
-  size_t in_left = in.size();
-  char buffer[256];
-  while (in_left > 0) {
-    char* out_ptr = buffer;
-    size_t out_left = sizeof buffer;
-    const size_t result = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-    out.append(buffer, static_cast<size_t>(out_ptr - buffer));
-    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-      // A byte that starts no character (or an unfinished one at the end) is skipped.
-      out += '?';
-      ++in_ptr;
-      --in_left;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
-
 // What the other side said, as code page 850 text for the screen: control bytes as blanks.
 std::string Cp850Words(const char* utf8) {
   if (utf8 == nullptr) return {};
-  std::string words = Convert(utf8, "CP850//TRANSLIT", "UTF-8");
+  std::string words = Cp850FromUtf8(utf8);
   for (char& c : words) {
     if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
   }

@@ -84,10 +84,10 @@ class CairoCanvas final : public PageCanvas {
       cairo_show_page(cr_);
     } else {
       cairo_surface_flush(surface_);
-      if (!png_writer_.Append(cairo_image_surface_get_data(surface_),
-                              cairo_image_surface_get_width(surface_),
-                              cairo_image_surface_get_height(surface_),
-                              cairo_image_surface_get_stride(surface_), &output_)) {
+      if (!png_writer_.Append(
+              cairo_image_surface_get_data(surface_), cairo_image_surface_get_width(surface_),
+              cairo_image_surface_get_height(surface_), cairo_image_surface_get_stride(surface_),
+              kPngDotsPerInch, &output_)) {
         png_failed_ = true;
         return;
       }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,10 +14,10 @@ namespace zul {
 
 // Appends to `out` a PNG file of an 8-bit grey image drawn as ink on white paper: each byte of
 // `ink` (`height` rows of `width` bytes, `stride` bytes apart) is how much of the pixel is
-// covered, 0 white and 255 black. Compressed for speed rather than size: a page of text is
-// mostly runs of white. False for an image without pixels.
+// covered, 0 white and 255 black, `dots_per_inch` recorded as its resolution. Compressed by zlib
+// at its fastest level. False for an image without pixels, or when zlib fails.
 bool AppendInkAsGreyPng(const unsigned char* ink, int width, int height, int stride,
-                        std::string* out);
+                        double dots_per_inch, std::string* out);
 
 // The same, page after page, with helper threads kept for the life of the writer: starting them
 // for every page cost more than a page's compression under load.
@@ -27,7 +28,8 @@ class GreyPngWriter {
   GreyPngWriter(const GreyPngWriter&) = delete;
   GreyPngWriter& operator=(const GreyPngWriter&) = delete;
 
-  bool Append(const unsigned char* ink, int width, int height, int stride, std::string* out);
+  bool Append(const unsigned char* ink, int width, int height, int stride, double dots_per_inch,
+              std::string* out);
 
   struct Stripe;
 
@@ -41,7 +43,7 @@ class GreyPngWriter {
   std::condition_variable done_;
   // The page being compressed, guarded by mutex_ but for the stripes' contents, each written by
   // the one thread that took it.
-  std::vector<Stripe> stripes_;
+  std::vector<std::unique_ptr<Stripe>> stripes_;
   const unsigned char* ink_ = nullptr;
   int width_ = 0;
   int stride_ = 0;

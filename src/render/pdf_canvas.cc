@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "render/deflate.h"
 #include "render/font_faces.h"
 #include "render/page_geometry.h"
 #include "render/truetype_subset.h"
+#include "render/zlib_stream.h"
 
 namespace zul {
 namespace {
@@ -128,7 +128,7 @@ class PdfCanvas final : public PageCanvas {
     content_ += underlines_;
     const int contents = NewObject();
     compressed_.clear();
-    AppendZlib(content_, &compressed_);
+    if (!zlib_.Append(content_, true, &compressed_)) failed_ = true;
     BeginObject(contents);
     Emit("<</Length ");
     EmitInt(static_cast<long>(compressed_.size()));
@@ -200,7 +200,7 @@ class PdfCanvas final : public PageCanvas {
   }
 
   std::string& output() override { return out_; }
-  bool ok() const override { return true; }
+  bool ok() const override { return !failed_; }
 
  private:
   // Everything written goes through here, so that objects' places are known.
@@ -242,7 +242,7 @@ class PdfCanvas final : public PageCanvas {
 
   void WriteStream(int object, std::string_view dictionary, std::string_view data) {
     compressed_.clear();
-    AppendZlib(data, &compressed_);
+    if (!zlib_.Append(data, true, &compressed_)) failed_ = true;
     BeginObject(object);
     Emit("<<");
     Emit(dictionary);
@@ -361,6 +361,8 @@ class PdfCanvas final : public PageCanvas {
   std::string content_;
   std::string underlines_;
   std::string compressed_;
+  ZlibStream zlib_{ZlibStream::Wrapping::kZlib};
+  bool failed_ = false;  // out of memory in zlib
   bool in_text_ = false;
   int page_face_ = -1;
   unsigned page_faces_ = 0;

@@ -1,6 +1,8 @@
 #include "util/cp850.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace zul {
 namespace {
@@ -25,6 +27,65 @@ constexpr std::array<char32_t, 128> kUpperHalf = {
     U'\u00B0', U'\u00A8', U'\u00B7', U'\u00B9', U'\u00B3', U'\u00B2', U'\u25A0', U'\u00A0',  // F8
 };
 
+// The upper half's bytes by character, for the way back.
+struct Reverse {
+  std::array<char32_t, 128> characters{};
+  std::array<uint8_t, 128> bytes{};
+};
+
+constexpr Reverse kReverse = [] {
+  Reverse r;
+  for (size_t i = 0; i < 128; ++i) {
+    r.characters[i] = kUpperHalf[i];
+    r.bytes[i] = static_cast<uint8_t>(128 + i);
+  }
+  // Sorted by character, for a binary search.
+  for (size_t i = 1; i < 128; ++i) {
+    for (size_t j = i; j > 0 && r.characters[j - 1] > r.characters[j]; --j) {
+      std::swap(r.characters[j - 1], r.characters[j]);
+      std::swap(r.bytes[j - 1], r.bytes[j]);
+    }
+  }
+  return r;
+}();
+
+// The byte of `c`, or '?'.
+char Cp850Byte(char32_t c) {
+  if (c < 128) return static_cast<char>(c);
+  if (c == kEuroSign) return static_cast<char>(kEuroByte);
+  const auto* end = kReverse.characters.end();
+  const auto* at = std::lower_bound(kReverse.characters.begin(), end, c);
+  if (at == end || *at != c) return '?';
+  return static_cast<char>(kReverse.bytes[static_cast<size_t>(at - kReverse.characters.begin())]);
+}
+
+// The character UTF-8 holds at the start of `in` and how many bytes it takes; 0 bytes where they
+// begin no well-formed character (overlong forms and surrogates included).
+std::pair<char32_t, size_t> DecodeUtf8(std::string_view in) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(in[i]); };
+  const uint8_t lead = byte(0);
+  if (lead < 0x80) return {lead, 1};
+  size_t length = 0;
+  char32_t c = 0;
+  char32_t least = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, c = lead & 0x1F, least = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, c = lead & 0x0F, least = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, c = lead & 0x07, least = 0x10000;
+  } else {
+    return {0, 0};
+  }
+  if (in.size() < length) return {0, 0};
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return {0, 0};
+    c = c << 6 | (byte(i) & 0x3F);
+  }
+  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
+  return {c, length};
+}
+
 }  // namespace
 
 char32_t Cp850Character(uint8_t byte) {
@@ -42,6 +103,17 @@ std::string Utf8Of(char32_t c) {
     out += static_cast<char>(0xE0 | (c >> 12));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string Cp850FromUtf8(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const auto [c, length] = DecodeUtf8(utf8);
+    out += length == 0 ? '?' : Cp850Byte(c);
+    utf8.remove_prefix(length == 0 ? 1 : length);
   }
   return out;
 }

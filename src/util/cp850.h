@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zul {
 
@@ -22,6 +23,10 @@ inline char32_t ShownCharacter(uint8_t byte) {
 
 // The UTF-8 bytes of a character of the Basic Multilingual Plane.
 std::string Utf8Of(char32_t c);
+
+// UTF-8 text as code page 850: each character the code page has becomes its byte (the euro sign
+// kEuroByte), any other character "?", and so does each byte that begins no well-formed character.
+std::string Cp850FromUtf8(std::string_view utf8);
 
 }  // namespace zul
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pdf_check.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -55,7 +56,9 @@ class PrintRenderTest : public ::testing::Test {
     return RunProgram(run);
   }
 
+  // The text of a PDF that a strict reader takes without a warning.
   std::string PdfText(const std::string& name) {
+    EXPECT_EQ(StrictPdfFaults(dir_.path() + name), "");
     const std::string text = dir_.path() + "text.txt";
     std::string command = "pdftotext -layout '" + dir_.path() + name + "' '" + text + "'";
     if (std::system(command.c_str()) != 0) return "";

@@ -47,6 +47,8 @@ class MemoryPrinter {
   // Every byte that reached the printer, all jobs run together.
   std::string output() const;
   const std::vector<Job>& jobs() const { return jobs_; }
+  // The names ports were given for their jobs, in order.
+  const std::vector<std::string>& job_names() const { return job_names_; }
   int writes() const { return writes_; }
   // Whether a port was aborted (the user abandoned the run).
   bool aborted() const { return aborted_; }
@@ -54,6 +56,7 @@ class MemoryPrinter {
  private:
   friend class MemoryPrinterPort;
   std::vector<Job> jobs_;
+  std::vector<std::string> job_names_;
   Failure failure_;
   CloseFailure close_failure_;
   std::string cause_;
@@ -69,6 +72,7 @@ class MemoryPrinterPort : public PrinterPort {
   bool JobGoesOn() const override { return job_open_; }
   Fault Close() override;
   void Abort() override;
+  void NameJob(std::string_view name) override { printer_.job_names_.emplace_back(name); }
   std::string FaultDetail() const override { return detail_; }
   std::string FaultCause() const override { return cause_; }
 

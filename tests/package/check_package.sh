@@ -64,12 +64,14 @@ log=$(cd "$session" && PATH="$root/usr/bin:$PATH" ZULTMP="$PWD/" ZULTERM="$PWD/"
 (cd "$session" && "$root/usr/bin/zulprint-view" listing.prn --profile Printer.cfg -o listing.pdf) ||
   fail "zulprint-view could not draw the demo"
 [ -s "$session/listing.pdf" ] || fail "zulprint-view drew no PDF"
+qpdf --check "$session/listing.pdf" >/dev/null || fail "qpdf finds faults in zulprint-view's PDF"
 # zulprint itself draws through the module it finds beside it, in libexec.
 sed -i 's/^lpt1=.*/lpt1=pdf:drawn.pdf/' "$session/ZULPRINT.INI"
 log=$(cd "$session" && PATH="$root/usr/bin:$PATH" ZULTMP="$PWD/" ZULTERM="$PWD/" TERM=dumb \
   zulprint 2>&1 </dev/null)
 [[ "$(head -c 5 "$session/drawn.pdf" 2>/dev/null)" == "%PDF-" ]] ||
   fail "zulprint drew no PDF; log: $log"
+qpdf --check "$session/drawn.pdf" >/dev/null || fail "qpdf finds faults in zulprint's PDF"
 after=$(cd "$root/usr" && find . -printf '%p %s %T@\n' | sort)
 [ "$before" = "$after" ] || fail "the demo wrote under /usr: $(diff <(echo "$before") <(echo "$after"))"
 echo "package check passed: $(basename "$deb"), Depends: $depends"

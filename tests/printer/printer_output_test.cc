@@ -85,6 +85,38 @@ TEST(PrinterOutput, SendsLines) {
   });
 }
 
+// A print queue lists the job by its first words: its name holds no control byte, whatever the
+// first text holds.
+TEST(PrinterOutput, NamesTheJobAfterTheFirstTextWithoutControlBytes) {
+  const struct {
+    std::string text;
+    std::string name;
+  } kCases[] = {
+      {"Factures 2026", "Factures 2026"},
+      {"\x1b"
+       "EFactures\tde\x07 l'estiu\r\n",
+       "EFactures de  l'estiu"},
+      {"\x7f\x1f"
+       "Caixa\x1b\x85\xff",
+       "Caixa \x85"},
+      {"\x01\x02\x0c", ""},  // nothing to name it by: the next text names it
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    PrinterOutputEnv env;
+    env.files.AddFile(kProfilePath, kReadableProfile);
+    ScriptedFaultHandler faults;
+    PrinterOutput output(env.context(), faults);
+    output.OpenOutputDevice("1");
+    output.PrintText(1, c.text, 1);
+    output.PrintText(1, "Next", 1);
+    output.FinishOutput();
+    const std::vector<std::string>& names = env.printers.printer().job_names();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], c.name.empty() ? "Next" : c.name);
+  }
+}
+
 TEST(PrinterOutput, TranslatesMarkers) {
   RunCases({
       {"bold across lines",

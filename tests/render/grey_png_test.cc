@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -75,22 +76,35 @@ uint32_t NaiveAdler(const std::vector<uint8_t>& ink, int width) {
   return b << 16 | a;
 }
 
+struct Chunks {
+  std::string types;   // in order, each followed by a blank
+  std::string stream;  // the IDAT chunks' data, one zlib stream
+  uint32_t per_metre_x = 0;
+  uint32_t per_metre_y = 0;
+  int unit = -1;
+};
+
 // Checks every chunk's CRC, and that the zlib stream ends with the Adler-32 of the rows (which
-// the reader need not look at). Returns the chunk types in order.
-std::string CheckChunks(const std::string& png, const std::vector<uint8_t>& ink, int width) {
-  std::string types;
-  uint32_t last_data = 0;
+// the reader need not look at).
+Chunks CheckChunks(const std::string& png, const std::vector<uint8_t>& ink, int width) {
+  Chunks chunks;
   for (size_t at = 8; at + 12 <= png.size();) {
     uint32_t length = BigEndian(png, at);
     EXPECT_EQ(BigEndian(png, at + 8 + length), NaiveCrc(png, at + 4, length + 4));
-    types += png.substr(at + 4, 4) + " ";
-    if (png.compare(at + 4, 4, "IDAT") == 0 && length >= 4) {
-      last_data = BigEndian(png, at + 8 + length - 4);
+    chunks.types += png.substr(at + 4, 4) + " ";
+    if (png.compare(at + 4, 4, "IDAT") == 0) chunks.stream += png.substr(at + 8, length);
+    if (png.compare(at + 4, 4, "pHYs") == 0 && length == 9) {
+      chunks.per_metre_x = BigEndian(png, at + 8);
+      chunks.per_metre_y = BigEndian(png, at + 12);
+      chunks.unit = static_cast<uint8_t>(png[at + 16]);
     }
     at += 12 + length;
   }
-  EXPECT_EQ(last_data, NaiveAdler(ink, width));
-  return types;
+  EXPECT_GE(chunks.stream.size(), 6u);
+  if (chunks.stream.size() >= 4) {
+    EXPECT_EQ(BigEndian(chunks.stream, chunks.stream.size() - 4), NaiveAdler(ink, width));
+  }
+  return chunks;
 }
 
 struct Image {
@@ -135,12 +149,66 @@ TEST(GreyPng, EveryPixelReadsBackAsDrawn) {
       }
     }
     std::string png = "before";
-    ASSERT_TRUE(AppendInkAsGreyPng(ink.data(), image.width, image.height, image.stride, &png));
+    ASSERT_TRUE(AppendInkAsGreyPng(ink.data(), image.width, image.height, image.stride, 100, &png));
     EXPECT_EQ(png.substr(0, 6), "before");
     EXPECT_EQ(ReadInk(png.substr(6), image.width, image.height), expected);
-    std::string types = CheckChunks(png.substr(6), expected, image.width);
-    EXPECT_TRUE(types.starts_with("IHDR IDAT ") && types.ends_with("IDAT IEND ")) << types;
+    Chunks chunks = CheckChunks(png.substr(6), expected, image.width);
+    EXPECT_TRUE(chunks.types.starts_with("IHDR pHYs IDAT ") && chunks.types.ends_with("IDAT IEND "))
+        << chunks.types;
   }
+}
+
+TEST(GreyPng, RecordsItsResolutionInDotsPerMetre) {
+  const uint8_t ink[1] = {0};
+  for (auto [dots_per_inch, per_metre] : {std::pair{100.0, 3937u}, std::pair{300.0, 11811u}}) {
+    std::string png;
+    ASSERT_TRUE(AppendInkAsGreyPng(ink, 1, 1, 1, dots_per_inch, &png));
+    Chunks chunks = CheckChunks(png, {0}, 1);
+    EXPECT_EQ(chunks.per_metre_x, per_metre);
+    EXPECT_EQ(chunks.per_metre_y, per_metre);
+    EXPECT_EQ(chunks.unit, 1);  // the metre
+  }
+}
+
+// A page of text as the canvas draws it: lines of glyph-like cells of anti-aliased ink, the same
+// few shapes over and over, white between the lines.
+std::vector<uint8_t> TextPage(int width, int height) {
+  std::vector<uint8_t> ink(static_cast<size_t>(width * height), 0);
+  for (int y = 0; y < height; ++y) {
+    const int in_line = y % 18;
+    if (in_line < 3 || in_line > 15) continue;
+    for (int x = 0; x < width; ++x) {
+      const auto cell = static_cast<uint32_t>(x / 10 + y / 18 * 7);
+      const int shape = static_cast<int>((cell * 2654435761u >> 7) % 23);
+      const int dx = x % 10;
+      const bool stem = dx == 2 + shape % 5 || dx == 7 - shape % 3;
+      const bool bar = in_line == 4 + shape % 9;
+      ink[static_cast<size_t>(y * width + x)] =
+          stem || bar ? static_cast<uint8_t>(255 - (shape * 11 + dx * in_line) % 90) : 0;
+    }
+  }
+  return ink;
+}
+
+TEST(GreyPng, NoLargerThanZlibsFastestLevelOnTheSameRows) {
+  const int width = 827;
+  const int height = 1169;
+  const std::vector<uint8_t> ink = TextPage(width, height);
+  std::string png;
+  ASSERT_TRUE(AppendInkAsGreyPng(ink.data(), width, height, width, 100, &png));
+  EXPECT_EQ(ReadInk(png, width, height), ink);
+  Chunks chunks = CheckChunks(png, ink, width);
+
+  std::vector<uint8_t> rows;
+  for (int y = 0; y < height; ++y) {
+    rows.push_back(0);
+    for (int x = 0; x < width; ++x)
+      rows.push_back(static_cast<uint8_t>(255 - ink[static_cast<size_t>(y * width + x)]));
+  }
+  std::vector<uint8_t> reference(compressBound(rows.size()));
+  uLongf reference_size = reference.size();
+  ASSERT_EQ(compress2(reference.data(), &reference_size, rows.data(), rows.size(), 1), Z_OK);
+  EXPECT_LE(chunks.stream.size(), reference_size);
 }
 
 }  // namespace

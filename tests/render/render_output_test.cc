@@ -19,11 +19,14 @@
 #include "render/page_interpreter.h"
 #include "render/pdf_canvas.h"
 #include "render/view_command.h"
+#include "support/pdf_check.h"
 #include "support/temp_dir.h"
+#include "util/cp850.h"
 
 namespace zul {
 namespace {
 
+using testing::StrictPdfFaults;
 using testing::TempDir;
 
 const std::string kReference = std::string(ZUL_TEST_DATA) + "/render/golden/golden-page1.png";
@@ -200,6 +203,7 @@ struct Word {
 };
 
 std::vector<Word> PdfWords(const std::string& pdf) {
+  EXPECT_EQ(StrictPdfFaults(pdf), "");
   std::vector<Word> words;
   std::string command = "pdftotext -bbox '" + pdf + "' - 2>/dev/null";
   FILE* pipe = ::popen(command.c_str(), "r");
@@ -282,6 +286,7 @@ void DrawDocument(const std::string& stream, std::unique_ptr<PageCanvas> canvas,
     document = canvas->output();
   }
   std::ofstream(path, std::ios::binary) << document;
+  EXPECT_EQ(StrictPdfFaults(path), "");
 }
 
 // The PDF written directly shows the pages cairo draws: both rasterized by poppler, pixel for
@@ -304,6 +309,58 @@ TEST(RenderOutput, PdfPagesAreTheOnesCairoDraws) {
     }
     EXPECT_EQ(DifferingPixels(direct + ".png", cairo + ".png", 96), 0);
   }
+}
+
+// Every byte of the code page that prints, in every face, comes back as its character: each is
+// drawn through a PDF string, whose delimiters and line ends in the glyph numbers must be
+// escaped, in glyph numbers that differ from face to face.
+TEST(RenderOutput, PdfStringsCarryEveryByteOfTheCodePage) {
+  const std::string kFaces[][2] = {{"", ""},
+                                   {"\x1b"
+                                    "E",
+                                    "\x1b"
+                                    "F"},
+                                   {"\x1b"
+                                    "4",
+                                    "\x1b"
+                                    "5"},
+                                   {"\x1b"
+                                    "E\x1b"
+                                    "4",
+                                    "\x1b"
+                                    "F\x1b"
+                                    "5"}};
+  std::string stream;
+  std::string expected;
+  for (const auto& face : kFaces) {
+    for (int first = 33; first < 256; first += 32) {
+      stream += face[0];
+      for (int b = first; b < first + 32 && b < 256; ++b) {
+        if (b == 127) continue;  // a control code
+        // Each byte between two letters, so that the blank one stays put: the no-break space,
+        // drawn with the space's glyph, reads back as a space.
+        stream += 'x';
+        stream += static_cast<char>(b);
+        expected += "x" + (b == 255 ? " " : Utf8Of(ShownCharacter(static_cast<uint8_t>(b))));
+      }
+      stream += "x" + face[1] + "\r\n";
+      expected += "x\n";
+    }
+  }
+  TempDir dir;
+  const std::string pdf = dir.path() + "bytes.pdf";
+  DrawDocument(stream, MakePdfCanvas(Paper::kA4), pdf);
+  // Read as the format has it to the letter: qpdf writes the pages' content again from the
+  // strings as it reads them (a bare carriage return in a string is a line feed there, where
+  // poppler keeps it).
+  const std::string strict = dir.path() + "strict.pdf";
+  ASSERT_EQ(std::system(("qpdf --qdf --normalize-content=y --object-streams=disable '" + pdf +
+                         "' '" + strict + "'")
+                            .c_str()),
+            0);
+  std::string text = CommandOutput("pdftotext -raw -enc UTF-8 '" + strict + "' - 2>&1");
+  std::erase(text, '\f');
+  EXPECT_EQ(text, expected);
 }
 
 // Every face drawn is embedded, with only the glyphs it needs and a map back to Unicode.

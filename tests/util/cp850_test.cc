@@ -54,5 +54,41 @@ TEST(Utf8Of, OneTwoAndThreeBytes) {
   }
 }
 
+TEST(Cp850FromUtf8, EveryByteComesBackFromTheCharacterShown) {
+  for (int b = 0; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const std::string utf8 = Utf8Of(ShownCharacter(static_cast<uint8_t>(b)));
+    EXPECT_EQ(Cp850FromUtf8(utf8), std::string(1, static_cast<char>(b)));
+  }
+}
+
+TEST(Cp850FromUtf8, WhatTheCodePageLacksAndMalformedBytes) {
+  struct Case {
+    std::string utf8;
+    std::string cp850;
+  };
+  const Case kCases[] = {
+      {"Factura 12", "Factura 12"},
+      {"\xC3\xA7"
+       "a \xE2\x82\xAC",
+       "\x87"
+       "a \xD5"},                              // ç, the euro sign
+      {"\xC4\xB1", "\xD5"},                    // the code page's own dotless i
+      {"\xE2\x80\x9Cx\xE2\x80\x9D", "?x?"},    // quotation marks it lacks
+      {"\xE6\x97\xA5\xF0\x9F\x96\xA8", "??"},  // beyond the code page, four bytes too
+      {"\xC3", "?"},                           // cut short at the end
+      {"\xC3(", "?("},                         // a lead byte without its follower
+      {"\xA7", "?"},                           // a lone follower
+      {"\xC0\xAF", "??"},                      // overlong
+      {"\xED\xA0\x80", "???"},                 // a surrogate
+      {"\xF4\x90\x80\x80", "????"},            // past U+10FFFF
+      {"\xFF", "?"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.utf8);
+    EXPECT_EQ(Cp850FromUtf8(c.utf8), c.cp850);
+  }
+}
+
 }  // namespace
 }  // namespace zul
