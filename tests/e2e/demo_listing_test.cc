@@ -66,8 +66,8 @@ GreyImage ReadGreyPng(const std::string& png) {
   std::vector<uint8_t> raw(stride * image.height);
   uLongf raw_size = raw.size();
   if (image.width == 0 ||
-      uncompress(raw.data(), &raw_size, reinterpret_cast<const Bytef*>(data.data()),
-                 data.size()) != Z_OK ||
+      uncompress(raw.data(), &raw_size, reinterpret_cast<const Bytef*>(data.data()), data.size()) !=
+          Z_OK ||
       raw_size != raw.size()) {
     image.error = "the image data does not inflate to its rows";
     return image;
@@ -81,24 +81,33 @@ GreyImage ReadGreyPng(const std::string& png) {
       const int c = x > 0 && y > 0 ? image.pixels[(y - 1) * image.width + x - 1] : 0;
       int predicted = 0;
       switch (filter) {
-        case 0: predicted = 0; break;
-        case 1: predicted = a; break;
-        case 2: predicted = b; break;
-        case 3: predicted = (a + b) / 2; break;
-        case 4: predicted = Paeth(a, b, c); break;
+        case 0:
+          predicted = 0;
+          break;
+        case 1:
+          predicted = a;
+          break;
+        case 2:
+          predicted = b;
+          break;
+        case 3:
+          predicted = (a + b) / 2;
+          break;
+        case 4:
+          predicted = Paeth(a, b, c);
+          break;
         default:
           image.error = "unknown row filter " + std::to_string(filter);
           return image;
       }
-      image.pixels[y * image.width + x] =
-          static_cast<uint8_t>(raw[y * stride + 1 + x] + predicted);
+      image.pixels[y * image.width + x] = static_cast<uint8_t>(raw[y * stride + 1 + x] + predicted);
     }
   }
   return image;
 }
 
-ProgramResult Run(const std::string& program, const std::vector<std::string>& arguments,
-                  const TempDir& dir) {
+ProgramResult RunIn(const std::string& program, const std::vector<std::string>& arguments,
+                    const TempDir& dir) {
   ProgramRun run;
   run.program = program;
   run.arguments = arguments;
@@ -117,7 +126,7 @@ ProgramResult Run(const std::string& program, const std::vector<std::string>& ar
 TEST(DemoListing, PrintsTheExpectedBytesAndEveryPageKeepsItsInkInsideTheLine) {
   TempDir dir;
   std::filesystem::copy(ZUL_DEMO_DIR, dir.path());
-  const ProgramResult print = Run(ZULPRINT_BIN, {}, dir);
+  const ProgramResult print = RunIn(ZULPRINT_BIN, {}, dir);
   ASSERT_EQ(print.exit_status, 0) << Describe(print) << dir.Read("stderr.txt");
   TempDir expected_dir;
   std::filesystem::copy_file(ZUL_DEMO_LISTING, expected_dir.path() + "listing.prn");
@@ -125,8 +134,8 @@ TEST(DemoListing, PrintsTheExpectedBytesAndEveryPageKeepsItsInkInsideTheLine) {
   EXPECT_TRUE(dir.Read("listing.prn") == expected_dir.Read("listing.prn"))
       << "the demo's listing differs from " << ZUL_DEMO_LISTING;
 
-  const ProgramResult draw =
-      Run(ZULPRINT_VIEW_BIN, {"listing.prn", "--profile", "Printer.cfg", "-o", "listing.png"}, dir);
+  const ProgramResult draw = RunIn(
+      ZULPRINT_VIEW_BIN, {"listing.prn", "--profile", "Printer.cfg", "-o", "listing.png"}, dir);
   ASSERT_EQ(draw.exit_status, 0) << Describe(draw) << dir.Read("stderr.txt");
   int pages = 0;
   for (int page = 1; dir.Exists("listing-" + std::to_string(page) + ".png"); ++page) {

@@ -2,16 +2,17 @@
 # Follows the set-up walk-through of docs/manual/setting-up.md word for word, as a plain user,
 # for its two users: every block marked "test: as the user" runs in a login shell of the user
 # (bash -l, as after su - USER) in a home folder of its own, must succeed, and prints what the
-# block marked "test: output" after it shows (with /home/USER for the home folder). At the end
+# block marked "test: output" after it shows (anna's, with /home/anna for the home folder). At the end
 # the user's listing holds exactly the demo's expected bytes.
-# Usage: setting_up_test.sh [ROOT]   ROOT: where the package is unpacked (/ when installed).
+# Usage: setting_up_test.sh [ROOT [PAGE EXPECTED]]
+#   ROOT: where the package is unpacked (/ when installed); PAGE and EXPECTED: the page and the
+#   demo's expected listing, when not those of the tree the script is in.
 # Run as root, it runs itself again as the user nobody, from a copy nobody can reach.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-page=${SETUP_PAGE:-$here/../../docs/manual/setting-up.md}
-expected=${SETUP_EXPECTED:-$here/demo-listing.prn}
-root=${1:-/}
-root=$(cd "$root" && pwd)
+root=$(cd "${1:-/}" && pwd)
+page=${2:-$here/../../docs/manual/setting-up.md}
+expected=${3:-$here/demo-listing.prn}
 
 fail() { echo "setting-up test: $*" >&2; exit 1; }
 
@@ -22,9 +23,9 @@ if [ "$(id -u)" -eq 0 ]; then
   chmod -R a+rX "$copy"
   # nobody must reach the unpacked package too.
   [ "$root" = / ] || chmod a+rx "$root"
-  SETUP_PAGE="$copy/$(basename "$page")" SETUP_EXPECTED="$copy/$(basename "$expected")" \
-    setpriv --reuid=65534 --regid=65534 --clear-groups --reset-env \
-    bash "$copy/$(basename "$0")" "$root"
+  setpriv --reuid=65534 --regid=65534 --clear-groups --reset-env \
+    bash "$copy/$(basename "$0")" "$root" "$copy/$(basename "$page")" \
+    "$copy/$(basename "$expected")"
   exit
 fi
 
@@ -59,7 +60,7 @@ for user in anna pau; do
         PATH=/usr/local/bin:/usr/bin:/bin bash -l -e -c "$text" 2>&1 </dev/null) ||
         fail "$user, step $step failed:"$'\n'"$text"$'\n'"$last"
     else
-      shown=${last//$home//home/$user}
+      shown=${last//$home//home/anna}  # the page shows anna's
       [ "$shown" = "$text" ] ||
         fail "$user, step $step printed"$'\n'"$shown"$'\n'"where the page shows"$'\n'"$text"
     fi

@@ -2,13 +2,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <grp.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -66,7 +65,8 @@ ProgramResult RunProgram(const ProgramRun& given) {
         copy_folder->path() + std::filesystem::path(run.program).filename().string();
     std::error_code error;
     std::filesystem::copy_file(run.program, copy, error);
-    if (error || ::chmod(copy_folder->path().c_str(), 0755) != 0 || ::chmod(copy.c_str(), 0755) != 0) {
+    if (error || ::chmod(copy_folder->path().c_str(), 0755) != 0 ||
+        ::chmod(copy.c_str(), 0755) != 0) {
       result.error = "cannot copy " + run.program + " where the user nobody reaches it";
       return result;
     }

@@ -5,11 +5,10 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
-
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>

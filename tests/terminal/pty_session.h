@@ -5,12 +5,12 @@
 #include <termios.h>
 #include <vterm.h>
 
-#include "support/temp_dir.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace zul::testing {
 
