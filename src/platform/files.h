@@ -93,6 +93,8 @@ class FileSystem {
   [[nodiscard]] virtual Fault ReplaceFile(const std::string& path, std::string_view contents) = 0;
   virtual bool Remove(const std::string& path) = 0;
   virtual bool IsDirectory(const std::string& path) = 0;
+  // Whether this process may create files in the folder `path`.
+  virtual bool CanWriteIn(const std::string& path) { return IsDirectory(path); }
   // The path as it exists on disk after case matching; the path itself when nothing matches.
   virtual std::string Resolve(const std::string& path) = 0;
 };

@@ -223,4 +223,8 @@ bool PosixFileSystem::IsDirectory(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool PosixFileSystem::CanWriteIn(const std::string& path) {
+  return IsDirectory(path) && ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace zul

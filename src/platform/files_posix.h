@@ -19,6 +19,7 @@ class PosixFileSystem : public FileSystem {
   Fault ReplaceFile(const std::string& path, std::string_view contents) override;
   bool Remove(const std::string& path) override;
   bool IsDirectory(const std::string& path) override;
+  bool CanWriteIn(const std::string& path) override;
   std::string Resolve(const std::string& path) override;
 };
 

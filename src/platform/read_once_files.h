@@ -45,6 +45,7 @@ class ReadOnceFiles final : public FileSystem {
   }
   bool Remove(const std::string& path) override { return files_.Remove(path); }
   bool IsDirectory(const std::string& path) override { return files_.IsDirectory(path); }
+  bool CanWriteIn(const std::string& path) override { return files_.CanWriteIn(path); }
   std::string Resolve(const std::string& path) override { return files_.Resolve(path); }
 
  private:

@@ -135,6 +135,13 @@ SessionCheck CheckSession(const CheckContext& context) {
   const SessionSettings settings = LoadSessionSettings(env, files);
   report.Folder("temporary folder", folders.temp, folders.temp_source, folders);
   report.Folder("terminal folder", folders.terminal, folders.terminal_source, folders);
+  // The calculator's tape is kept there: a folder the user cannot write loses it silently.
+  const std::string terminal_folder = folders.terminal.empty() ? "." : folders.terminal;
+  const bool terminal_unwritable =
+      files.IsDirectory(terminal_folder) && !files.CanWriteIn(terminal_folder);
+  if (terminal_unwritable) {
+    report.Line("terminal folder", "cannot be written: the calculator's tape would not be kept");
+  }
   report.Line("program folder",
               settings.ExeDir.empty() ? "none (ZULEXE is not set)" : settings.ExeDir + " (ZULEXE)");
 
@@ -195,10 +202,15 @@ SessionCheck CheckSession(const CheckContext& context) {
   std::string result;
   if (!commands_found) result = "no print command file";
   if (!printer_reached) result += (result.empty() ? "" : "; ") + printer + " cannot be reached";
+  if (terminal_unwritable) {
+    result += (result.empty() ? "" : "; ") + std::string("the terminal folder ") +
+              (folders.terminal.empty() ? context.current_folder : folders.terminal) +
+              " cannot be written";
+  }
   report.Line("result", result.empty() ? "ready: a run would find its command file and printer"
                                        : "not ready: " + result);
   check = report.Take();
-  check.ready = commands_found && printer_reached;
+  check.ready = commands_found && printer_reached && !terminal_unwritable;
   return check;
 }
 

@@ -2,6 +2,7 @@
 // leaves every file as it found it.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -104,6 +105,7 @@ class CheckProgramTest : public ::testing::Test {
     run.working_dir = dir_.path();
     run.stdout_path = out_.path() + "stdout.txt";
     run.stderr_path = out_.path() + "stderr.txt";
+    run.unprivileged = unprivileged_;
     const std::string before = Snapshot(dir_.path());
     result_ = RunProgram(run);
     EXPECT_TRUE(result_.exited) << Describe(result_);
@@ -119,6 +121,7 @@ class CheckProgramTest : public ::testing::Test {
   TempDir dir_;
   TempDir out_;  // the program's own output, outside the session folder
   ProgramResult result_;
+  bool unprivileged_ = false;  // run as root: the check runs as the user nobody
 };
 
 TEST_F(CheckProgramTest, CompleteSession) {
@@ -218,6 +221,25 @@ TEST_F(CheckProgramTest, MissingTerminalFolder) {
            "lpt1: /dev/lp0: not reachable, fault 68",
            "printer profile: none: plain text (a run creates Printer.cfg empty)\n",
            "result: not ready: lpt1: cannot be reached\n",
+       }) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+  }
+  EXPECT_EQ(result_.exit_status, 1);
+}
+
+// A terminal folder the user may read but not write: the calculator's tape would be lost, so the
+// session is not ready, whatever else holds.
+TEST_F(CheckProgramTest, TerminalFolderTheUserCannotWrite) {
+  WriteSession("lpt1=/dev/null\r\n");
+  ASSERT_EQ(::chmod(dir_.path().c_str(), 0555), 0);
+  unprivileged_ = true;
+  const std::string text = Check();
+  ::chmod(dir_.path().c_str(), 0700);
+  for (const std::string line : {
+           "terminal folder: $S/ (ZULTERM)\n"
+           "terminal folder: cannot be written: the calculator's tape would not be kept\n",
+           "lpt1: /dev/null: reachable",
+           "result: not ready: the terminal folder $S/ cannot be written\n",
        }) {
     EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
   }

@@ -2,13 +2,19 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <memory>
 #include <thread>
+
+#include "support/temp_dir.h"
 
 namespace zul::testing {
 namespace {
@@ -36,6 +42,11 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
   int err = ::open(run.stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (err < 0) FailChild(report, errno);
   if (::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) FailChild(report, errno);
+  if (run.unprivileged && ::geteuid() == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+      FailChild(report, errno);
+  }
   if (!run.working_dir.empty() && ::chdir(run.working_dir.c_str()) != 0) FailChild(report, errno);
   ::execve(run.program.c_str(), argv, envp);
   FailChild(report, errno);
@@ -43,8 +54,24 @@ std::vector<char*> PointersTo(std::vector<std::string>& texts) {
 
 }  // namespace
 
-ProgramResult RunProgram(const ProgramRun& run) {
+ProgramResult RunProgram(const ProgramRun& given) {
   ProgramResult result;
+  ProgramRun run = given;
+  std::unique_ptr<TempDir> copy_folder;
+  if (run.unprivileged && ::geteuid() == 0) {
+    // The build may lie under a folder only root may enter (a clone in /root).
+    copy_folder = std::make_unique<TempDir>();
+    const std::string copy =
+        copy_folder->path() + std::filesystem::path(run.program).filename().string();
+    std::error_code error;
+    std::filesystem::copy_file(run.program, copy, error);
+    if (error || ::chmod(copy_folder->path().c_str(), 0755) != 0 ||
+        ::chmod(copy.c_str(), 0755) != 0) {
+      result.error = "cannot copy " + run.program + " where the user nobody reaches it";
+      return result;
+    }
+    run.program = copy;
+  }
   std::vector<std::string> argument_texts{run.program};
   argument_texts.insert(argument_texts.end(), run.arguments.begin(), run.arguments.end());
   std::vector<std::string> environment_texts = run.environment;

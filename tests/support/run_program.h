@@ -17,6 +17,10 @@ struct ProgramRun {
   std::string stdout_path = "/dev/null";  // created or emptied
   std::string stderr_path = "/dev/null";  // created or emptied
   int timeout_seconds = 60;               // then the program is killed
+  // Run as root, the program runs as the user nobody instead, so that file permissions bind: a
+  // copy of it, which nobody can reach wherever the build lies. The standard files are opened
+  // before, as root.
+  bool unprivileged = false;
 };
 
 struct ProgramResult {

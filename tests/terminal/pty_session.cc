@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utmp.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 
 namespace zul::testing {
 namespace {
@@ -75,6 +77,17 @@ PtySession::~PtySession() {
 }
 
 void PtySession::Start() {
+  if (options_.unprivileged && geteuid() == 0 && !options_.argv.empty()) {
+    // The build may lie under a folder only root may enter (a clone in /root).
+    program_copy_ = std::make_unique<TempDir>();
+    const std::filesystem::path original(options_.argv[0]);
+    const std::string copy = program_copy_->path() + original.filename().string();
+    std::error_code error;
+    std::filesystem::copy_file(original, copy, error);
+    if (error || chmod(program_copy_->path().c_str(), 0755) != 0 || chmod(copy.c_str(), 0755) != 0)
+      return;
+    options_.argv[0] = copy;
+  }
   std::vector<char*> argv;
   for (std::string& arg : options_.argv) argv.push_back(arg.data());
   argv.push_back(nullptr);

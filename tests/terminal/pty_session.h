@@ -6,8 +6,11 @@
 #include <vterm.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace zul::testing {
 
@@ -36,7 +39,8 @@ class PtySession {
     bool answer_queries = true;
     // The answers are kept until ReleaseAnswers(), as from a terminal far away.
     bool hold_answers = false;
-    // Run as root, the program runs as the user nobody instead, so that file permissions bind.
+    // Run as root, the program runs as the user nobody instead, so that file permissions bind;
+    // a copy of it, which nobody can reach wherever the build lies.
     bool unprivileged = false;
     // The terminal is the program's controlling terminal (false: it runs in a session of its
     // own that has none, as after su -c or setsid, with the terminal as its standard files).
@@ -109,6 +113,7 @@ class PtySession {
   bool keyboard_query_answered_ = false;
   std::string output_;
   std::string held_answers_;
+  std::unique_ptr<TempDir> program_copy_;
 };
 
 // Whether two sets of terminal settings are the same in every field a program can change.
