@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/thread_start.h"
 #include "render/deflate.h"
 
 namespace zul {
@@ -145,7 +146,10 @@ constexpr unsigned kMostStripes = 4;
 GreyPngWriter::GreyPngWriter() {
   const unsigned processors = std::thread::hardware_concurrency();
   const unsigned helpers = processors > 1 ? std::min(processors - 1, kMostStripes - 1) : 0;
-  for (unsigned i = 0; i < helpers; ++i) helpers_.emplace_back([this] { Help(); });
+  for (unsigned i = 0; i < helpers; ++i) {
+    std::thread helper = StartThread([this] { Help(); });
+    if (helper.joinable()) helpers_.push_back(std::move(helper));
+  }
 }
 
 GreyPngWriter::~GreyPngWriter() {
