@@ -166,15 +166,21 @@ IppFault IppJob::Look(bool* completed) {
   // The printer's own state is a request of its own, paced like the job's. Most jobs are
   // completed by the second look, so the first does without it while the job goes its way.
   const bool on_its_way = job.state == kJobPending || job.state == kJobProcessing;
+  const bool over = job.state == kJobCanceled || job.state == kJobAborted;
   IppPrinterStatus printer;
   Fault fault = Fault::kNone;
   if (looks_ > 1 || !on_its_way) {
     if (!PaceLooks()) return {Fault::kAbandoned, "", "", false};
     reply = client_.GetPrinter(&printer);
-    if (!reply.ok()) return FromReply(reply);
-    fault = PrinterStateFault(printer);
+    if (reply.kind == IppReply::kRefused && reply.status == kIppNotFound) {
+      // The queue was deleted: its jobs with it, whatever the job's state says.
+      return {Fault::kDeviceUnavailable, "", Cut(reply.text), true};
+    }
+    // A job that can never be completed is over, whatever its printer answers.
+    if (!reply.ok() && !over) return FromReply(reply);
+    if (reply.ok()) fault = PrinterStateFault(printer);
   }
-  if (job.state == kJobCanceled || job.state == kJobAborted) {
+  if (over) {
     if (fault == Fault::kNone || fault == Fault::kPrinterFault) fault = Fault::kMediaFault;
     return {fault, "", FirstSaid({job.printer_message, printer.message, JoinReasons(job.reasons)}),
             true};

@@ -36,6 +36,7 @@ class MemoryIppPrinter : public IppClient {
   void ThenJob(IppJobStatus status) { job_script_.push_back(std::move(status)); }
   // The replies of the next requests of a kind, each once; then kOk.
   std::deque<IppReply> connect_replies;
+  std::deque<IppReply> printer_replies;
   std::deque<IppReply> create_replies;
   std::deque<IppReply> write_replies;
   std::deque<IppReply> finish_replies;
