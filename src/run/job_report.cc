@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "locale/system_texts.h"
 #include "printer/page_state.h"
 #include "run/run_log.h"
 
@@ -11,6 +12,8 @@ void JobReport::Queued(int job_id) {
   queued_ = true;
   console_.ReportMessage(JobQueuedLine(device_, target_, job_id));
 }
+
+void JobReport::HasWholeListing() { status_.ShowText(TextsIn(language_).whole_listing); }
 
 void JobReport::Printed(int64_t pages) {
   PageState shown;
