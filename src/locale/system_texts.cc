@@ -19,6 +19,7 @@ constexpr SystemTexts kCatalan = {
     .other_fault_end =
         ". TRUQUEU AL VOSTRE DISTRIBU\xD8"
         "DOR.",
+    .whole_listing = "TOT REBUT",
 };
 
 constexpr SystemTexts kSpanish = {
@@ -33,6 +34,7 @@ constexpr SystemTexts kSpanish = {
     .no_paper = "IMPRESORA SIN PAPEL. PULSE CUALQUIER TECLA.",
     .other_fault_start = "ERROR INDETERMINADO ",
     .other_fault_end = ". LLAME A SU DISTRIBUIDOR.",
+    .whole_listing = "RECIBIDO",
 };
 
 constexpr SystemTexts kGalician = {
@@ -47,6 +49,7 @@ constexpr SystemTexts kGalician = {
     .no_paper = "IMPRESSORA SEM PAPEL. PULSE QUALQUER TECLA.",
     .other_fault_start = "ERRO INDETERMINADO ",
     .other_fault_end = ". CHAME AO SEU DISTRIBUIDOR.",
+    .whole_listing = "RECIBIDO",
 };
 
 constexpr SystemTexts kAranese = {
@@ -63,6 +66,7 @@ constexpr SystemTexts kAranese = {
     .other_fault_end =
         ". TRUCATZ ATH V\xE3STE DISTRIBU\xD8"
         "DOR.",
+    .whole_listing = "TOT RECEBUT",
 };
 
 }  // namespace

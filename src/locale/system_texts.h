@@ -26,6 +26,10 @@ struct SystemTexts {
   std::string_view no_paper;
   std::string_view other_fault_start;
   std::string_view other_fault_end;
+
+  // The status window, once a network printer has acknowledged the whole listing and is waited
+  // for to print it: at most 11 characters.
+  std::string_view whole_listing;
 };
 
 // The texts in `language`.

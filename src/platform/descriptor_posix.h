@@ -20,6 +20,12 @@ class Descriptor {
 
   int get() const { return fd_; }
   bool valid() const { return fd_ >= 0; }
+  // Hands the descriptor over to the caller, who closes it.
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   // Closes the descriptor held, where a failure would tell nothing more (it is being dropped),
   // and holds `fd` instead.
   void Reset(int fd = -1) {

@@ -21,6 +21,12 @@ class ByteSource {
   // lives: `rest` then points at them, and a reader may take them there instead of copying them
   // (the source does not move on).
   virtual bool InMemory(std::string_view* /*rest*/) { return false; }
+  // Back to the first byte, to read the same bytes again; false when the source cannot.
+  [[nodiscard]] virtual bool Rewind() { return false; }
+  // True when the file was written since it was opened (rewritten, cut short or grown): what is
+  // read from it is no longer the file as it stood then. A file renamed or removed meanwhile,
+  // and one put in its place, do not change it.
+  virtual bool Changed() { return false; }
 };
 
 // A text file open for reading line by line (line ends as LineReader has them).
@@ -48,6 +54,7 @@ class BinaryFile {
 // Why a file could not be opened for reading.
 struct OpenFailure {
   bool missing = false;     // there is no such file
+  std::string not_a_file;   // or the path names "a FIFO", "a device", "a folder", "a socket"
   std::string system_text;  // otherwise the system's words ("Too many open files")
 };
 
@@ -61,8 +68,11 @@ class FileSystem {
   virtual ~FileSystem() = default;
   // nullptr when the file cannot be opened for reading.
   virtual std::unique_ptr<TextFile> OpenText(const std::string& path) = 0;
-  // The file's bytes from its start, for readers that split them themselves; nullptr when the
-  // file cannot be opened for reading, and then `failure` (which may be null) says why.
+  // The bytes of a regular file as it stands now, from its start, for readers that split them
+  // themselves: never more than its size at the opening (see ByteSource::Changed for a file
+  // written meanwhile). nullptr when the file cannot be opened for reading, or the path names
+  // anything but a regular file (nothing waits for a FIFO's writer); then `failure` (which may
+  // be null) says why.
   virtual std::unique_ptr<ByteSource> OpenBytes(const std::string& path, OpenFailure* failure) = 0;
   // Opens for reading and writing, creating the file empty when it is missing; nullptr on failure.
   virtual std::unique_ptr<BinaryFile> OpenBinary(const std::string& path) = 0;

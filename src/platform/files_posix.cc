@@ -41,6 +41,47 @@ class DescriptorSource : public ByteSource {
   Descriptor fd_;
 };
 
+// A regular file's bytes as they stood at the opening: reads stop at its size then, and a change
+// since is told by its size and time of last writing.
+class SnapshotSource : public ByteSource {
+ public:
+  SnapshotSource(int fd, const struct stat& opened)
+      : fd_(fd), size_(opened.st_size), written_(opened.st_mtim) {}
+  size_t Read(char* buffer, size_t size) override {
+    const size_t left = offset_ < size_ ? static_cast<size_t>(size_ - offset_) : 0;
+    size_t got = 0;
+    if (left > 0) (void)ReadSome(fd_.get(), buffer, std::min(size, left), &got);
+    offset_ += static_cast<off_t>(got);
+    return got;
+  }
+  bool Rewind() override {
+    if (::lseek(fd_.get(), 0, SEEK_SET) != 0) return false;
+    offset_ = 0;
+    return true;
+  }
+  bool Changed() override {
+    struct stat now;
+    if (::fstat(fd_.get(), &now) != 0) return true;
+    return now.st_size != size_ || now.st_mtim.tv_sec != written_.tv_sec ||
+           now.st_mtim.tv_nsec != written_.tv_nsec;
+  }
+
+ private:
+  Descriptor fd_;
+  off_t size_;
+  timespec written_;
+  off_t offset_ = 0;
+};
+
+// What a path names when it is not a regular file, for the user.
+std::string KindOfFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  return "not a regular file";
+}
+
 class PosixBinaryFile : public BinaryFile {
  public:
   PosixBinaryFile() = default;
@@ -105,8 +146,9 @@ std::string PosixFileSystem::Resolve(const std::string& path) {
 namespace {
 
 // A folder opens for reading too, and then reads as nothing: it is not a file that can be read.
+// Nothing waits in the opening: a FIFO without a writer opens at once (and reads as empty).
 int OpenForReading(const std::string& path) {
-  int fd = OpenRetrying(path, O_RDONLY);
+  int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK);
   struct stat st;
   if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
@@ -126,15 +168,19 @@ std::unique_ptr<TextFile> PosixFileSystem::OpenText(const std::string& path) {
 
 std::unique_ptr<ByteSource> PosixFileSystem::OpenBytes(const std::string& path,
                                                        OpenFailure* failure) {
-  int fd = OpenForReading(Resolve(path));
-  if (fd < 0) {
-    if (failure != nullptr) {
+  Descriptor fd(OpenRetrying(Resolve(path), O_RDONLY | O_NONBLOCK));
+  struct stat st;
+  const bool known = fd.get() >= 0 && ::fstat(fd.get(), &st) == 0;
+  if (known && S_ISREG(st.st_mode)) return std::make_unique<SnapshotSource>(fd.Release(), st);
+  if (failure != nullptr) {
+    if (known) {
+      failure->not_a_file = KindOfFile(st.st_mode);
+    } else {
       failure->missing = errno == ENOENT || errno == ENOTDIR;
       failure->system_text = SystemErrorText(errno);
     }
-    return nullptr;
   }
-  return std::make_unique<DescriptorSource>(fd);
+  return nullptr;
 }
 
 std::unique_ptr<BinaryFile> PosixFileSystem::OpenBinary(const std::string& path) {

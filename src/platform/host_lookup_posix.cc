@@ -10,8 +10,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
+
+#include "platform/thread_start.h"
 
 namespace zul {
 namespace {
@@ -65,18 +66,16 @@ BoundedLookup LookUpWithin(HostLookup& lookup, const std::string& host, const st
                            const Deadline& deadline, const WaitCompanions& companions) {
   auto pending = std::make_shared<Pending>();
   if (pending->ready < 0) return {BoundedLookup::kAnswered, lookup.Find(host, port)};
-  try {
-    std::thread([pending, &lookup, host, port] {
-      HostLookupResult result = lookup.Find(host, port);
-      std::lock_guard<std::mutex> hold(pending->mutex);
-      pending->result = std::move(result);
-      const uint64_t one = 1;
-      (void)!::write(pending->ready, &one, sizeof one);
-    }).detach();
-  } catch (const std::system_error&) {
-    // No thread to be had: look it up here, unbounded, as the system would.
-    return {BoundedLookup::kAnswered, lookup.Find(host, port)};
-  }
+  std::thread thread = StartThread([pending, &lookup, host, port] {
+    HostLookupResult result = lookup.Find(host, port);
+    std::lock_guard<std::mutex> hold(pending->mutex);
+    pending->result = std::move(result);
+    const uint64_t one = 1;
+    (void)!::write(pending->ready, &one, sizeof one);
+  });
+  // No thread to be had: look it up here, unbounded, as the system would.
+  if (!thread.joinable()) return {BoundedLookup::kAnswered, lookup.Find(host, port)};
+  thread.detach();
   switch (WaitReady(pending->ready, POLLIN, &deadline, Readiness::kReady, companions)) {
     case Readiness::kDeadlinePassed:
       return {BoundedLookup::kTimedOut, {}};

@@ -94,7 +94,10 @@ bool LineReader::SkipRestOfLine() {
 bool LineReader::ReadLineSlow(std::string_view* line) {
   if (!ReadUncut(line)) return false;
   // A line end may turn up just past the limit.
-  if (line->size() > kMaxLine) *line = line->substr(0, kMaxLine);
+  if (line->size() > kMaxLine) {
+    *line = line->substr(0, kMaxLine);
+    ++cut_lines_;
+  }
   return true;
 }
 
@@ -131,6 +134,7 @@ bool LineReader::ReadUncut(std::string_view* line) {
       // The view stays valid: nothing is read before the next call.
       pos_ += kMaxLine;
       skipping_ = true;
+      ++cut_lines_;
       SetQuickEnd();
       return true;
     }

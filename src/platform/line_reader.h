@@ -85,6 +85,8 @@ class LineReader {
   // The same, copied into `line`.
   bool ReadLine(std::string* line);
   bool AtEnd();
+  // How many lines were cut at kMaxLine so far.
+  size_t cut_lines() const { return cut_lines_; }
 
  private:
   // Reads more data after what is buffered, dropping what was consumed; false at the end.
@@ -128,7 +130,8 @@ class LineReader {
   size_t total_read_ = 0;
   bool ended_ = false;
   bool skipping_ = false;  // the last line was cut: its rest comes first
-  size_t quick_end_ = 0;   // see SetQuickEnd
+  size_t cut_lines_ = 0;
+  size_t quick_end_ = 0;  // see SetQuickEnd
 };
 
 }  // namespace zul

@@ -217,8 +217,10 @@ IppReply CupsIppClient::Connect() {
                        : error != 0                     ? std::strerror(error)
                                                         : "Connection failed")};
   }
-  // Waits are cut into tenths of a second, so that the user's Esc is seen.
-  httpSetTimeout(http_, 0.1, &CupsIppClient::OnTimeout, this);
+  // Waits are cut into seconds, so that the user's Esc is seen; each passing second asks
+  // OnTimeout, which goes on waiting until Espera has passed. Not shorter: libcups gives up
+  // without asking where a reply pauses half way for longer than this.
+  httpSetTimeout(http_, 1.0, &CupsIppClient::OnTimeout, this);
   return {};
 }
 
@@ -241,8 +243,11 @@ IppReply CupsIppClient::Outcome(bool ok) {
   const bool broken = http_ == nullptr || httpError(http_) != 0;
   if (!ok && (broken || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE ||
               status == IPP_STATUS_ERROR_INTERNAL)) {
-    IppReply reply = {IppReply::kUnreachable, 0, Cp850Words(cupsLastErrorString())};
-    if (reply.text.empty() && http_ != nullptr) reply.text = std::strerror(httpError(http_));
+    // The connection's own error first: libcups' last error text can be an older errno's.
+    const int error = http_ != nullptr ? httpError(http_) : 0;
+    IppReply reply = {
+        IppReply::kUnreachable, 0,
+        error != 0 ? std::string(std::strerror(error)) : Cp850Words(cupsLastErrorString())};
     Disconnect();
     return reply;
   }

@@ -18,6 +18,10 @@ class JobProgress {
   // The printer has taken the listing up to the line that began with these counters (the
   // counters after the last line once it has taken everything sent); told when it changes.
   virtual void Reached(const PageState& /*position*/) {}
+  // The printer has acknowledged every byte of the listing and is waited for to close.
+  virtual void HasWholeListing() {}
+  // The user ended that wait: the printer has the listing, but never said it took it whole.
+  virtual void NotConfirmed() {}
 };
 
 }  // namespace zul

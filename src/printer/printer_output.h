@@ -97,6 +97,9 @@ class PrinterOutput {
   int64_t pages_sent() const { return pages_sent_; }
   int64_t lines_sent() const { return lines_sent_; }
   bool AbandonRequested() const { return stream_.abandoned(); }
+  // Gives the listing up as Esc does, for a reason of the run's own: nothing more is sent and
+  // the printer's job is ended.
+  void Abandon() { stream_.Abandon(); }
   void ClearAbandonRequested() { stream_.ClearAbandoned(); }
   // Where the printer stopped when the user abandoned.
   const PageState& StoppedAt() const { return stream_.stopped_at(); }

@@ -95,6 +95,8 @@ class PrinterStream {
 
   bool abandoned() const { return abandoned_; }
   void ClearAbandoned() { abandoned_ = false; }
+  // Abandons as Esc does: the job is aborted, where the printer stood is kept.
+  void Abandon() { (void)Ask(Fault::kAbandoned); }
   // Where the printer stopped when the listing was abandoned.
   const PageState& stopped_at() const { return stopped_at_; }
   bool restart_needed() const { return restart_needed_; }

@@ -17,6 +17,7 @@
 #include "platform/host_lookup_posix.h"
 #include "platform/io_posix.h"
 #include "printer/job_port_posix.h"
+#include "printer/job_progress.h"
 #include "printer/target_probe_posix.h"
 
 namespace zul {
@@ -67,7 +68,8 @@ class SocketPort final : public JobPort {
   SocketPort(const PrinterTarget& target, const PortContext& context)
       : JobPort(context.clock, target.timeout_seconds, context.watch),
         address_(SplitHostAndPort(target.address)),
-        lookup_(context.lookup != nullptr ? *context.lookup : SystemHostLookup()) {}
+        lookup_(context.lookup != nullptr ? *context.lookup : SystemHostLookup()),
+        progress_(context.progress) {}
   ~SocketPort() override { Abort(); }
 
   Fault Connect() override {
@@ -137,9 +139,12 @@ class SocketPort final : public JobPort {
     return OutcomeFault(FaultSource::kSocket, outcome);
   }
 
-  // Delivered when the printer has taken every byte and closed its side within the deadline.
-  // What it sends meanwhile is read, since closing with unread replies would reset the
-  // connection.
+  // Delivered when the printer has taken every byte and closed its side. Until it has
+  // acknowledged every byte it must make progress within the deadline; from then on it holds the
+  // whole listing (a print server with large buffers prints it at its own pace) and is waited for
+  // as long as it takes, until Esc: then the connection closes cleanly, the printer prints what
+  // it holds, and the job counts as sent, not confirmed. What the printer sends meanwhile is
+  // read, since closing with unread replies would reset the connection.
   Fault Finish() override {
     if (::shutdown(fd_.get(), SHUT_WR) != 0) {
       NoteError(errno);
@@ -147,14 +152,34 @@ class SocketPort final : public JobPort {
       Drop();
       return fault;
     }
-    Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
-    const IoOptions reading = {.deadline = &deadline, .companions = &companions_};
+    constexpr int64_t kLookMillis = 500;  // how often the acknowledgements are looked at
+    const Deadline deadline = Deadline::Seconds(clock_, timeout_seconds_);
+    Deadline look(clock_, kLookMillis);
+    size_t unacknowledged = Unsent();
+    bool whole = false;
     char reply[4096];
     IoOutcome outcome;
     size_t got = 0;
-    do {
+    for (;;) {
+      if (!whole && unacknowledged == 0) {
+        whole = true;
+        if (progress_ != nullptr) progress_->HasWholeListing();
+      }
+      const IoOptions reading = {.deadline = whole ? nullptr : &look, .companions = &companions_};
       outcome = ReadSome(fd_.get(), reply, sizeof reply, &got, reading);
-    } while (outcome.kind == IoOutcome::kDone);
+      if (outcome.kind == IoOutcome::kDone) continue;
+      if (outcome.kind != IoOutcome::kNoProgress || whole) break;
+      const size_t now = Unsent();
+      if (now < unacknowledged) deadline.Restart();
+      unacknowledged = now;
+      if (now > 0 && deadline.LeftMillis() == 0) break;
+      look.Restart();
+    }
+    if (outcome.kind == IoOutcome::kAbandoned && whole) {
+      CloseCleanly();
+      if (progress_ != nullptr) progress_->NotConfirmed();
+      return Fault::kNone;
+    }
     if (outcome.kind != IoOutcome::kEnd) {
       Drop();
       return OutcomeFault(FaultSource::kSocket, outcome);
@@ -174,10 +199,8 @@ class SocketPort final : public JobPort {
       NoteError(error);
       return FaultFromErrno(FaultSource::kSocket, error);
     }
-    // Delivery is confirmed: the only close that is a clean one.
-    linger clean = {0, 0};
-    ::setsockopt(fd_.get(), SOL_SOCKET, SO_LINGER, &clean, sizeof clean);
-    fd_.Reset();
+    // Delivery is confirmed.
+    CloseCleanly();
     return Fault::kNone;
   }
 
@@ -189,6 +212,19 @@ class SocketPort final : public JobPort {
   }
 
  private:
+  // Closes without a reset: for a printer that has the whole listing. What it sent is read
+  // first, since unread bytes would reset the connection all the same.
+  void CloseCleanly() {
+    char reply[4096];
+    size_t got = 0;
+    while (ReadSome(fd_.get(), reply, sizeof reply, &got, {.wait = false}).kind ==
+           IoOutcome::kDone) {
+    }
+    linger clean = {0, 0};
+    ::setsockopt(fd_.get(), SOL_SOCKET, SO_LINGER, &clean, sizeof clean);
+    fd_.Reset();
+  }
+
   // Connects to one address within the deadline; 0, ECANCELED when the user abandoned, or the
   // errno.
   [[nodiscard]] int ConnectTo(const NetworkAddress& address, const Deadline& deadline) {
@@ -223,6 +259,7 @@ class SocketPort final : public JobPort {
 
   HostAndPort address_;
   HostLookup& lookup_;
+  JobProgress* progress_;
   Descriptor fd_;
 };
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/thread_start.h"
 #include "render/zlib_stream.h"
 
 namespace zul {
@@ -76,7 +77,10 @@ constexpr size_t kWindow = 32768;
 GreyPngWriter::GreyPngWriter() {
   const unsigned processors = std::thread::hardware_concurrency();
   const unsigned helpers = processors > 1 ? std::min(processors - 1, kMostStripes - 1) : 0;
-  for (unsigned i = 0; i < helpers; ++i) helpers_.emplace_back([this] { Help(); });
+  for (unsigned i = 0; i < helpers; ++i) {
+    std::thread helper = StartThread([this] { Help(); });
+    if (helper.joinable()) helpers_.push_back(std::move(helper));
+  }
 }
 
 GreyPngWriter::~GreyPngWriter() {

@@ -23,6 +23,8 @@ PageInterpreter::PageInterpreter(const PrinterProfile& profile, PageSink& sink)
 }
 
 void PageInterpreter::Feed(std::string_view bytes) {
+  base_ = fed_ - held_.size();
+  fed_ += bytes.size();
   if (held_.empty()) {
     Process(bytes, false);
     return;
@@ -35,10 +37,12 @@ void PageInterpreter::Feed(std::string_view bytes) {
 }
 
 void PageInterpreter::Finish() {
+  base_ = fed_ - held_.size();
   std::string rest = std::move(held_);
   held_.clear();
   Process(rest, true);
   FlushRun();
+  page_ended_at_ = fed_;
   if (page_used_) EndPage();
 }
 
@@ -86,8 +90,10 @@ void PageInterpreter::Process(std::string_view bytes, bool finishing) {
       FlushRun();
       x_ = 0;
     } else if (byte == kLineFeed) {
+      page_ended_at_ = base_ + i + 1;
       LineFeed();
     } else if (byte == kFormFeed) {
+      page_ended_at_ = base_ + i + 1;
       EndPage();
     } else if (Printable(byte)) {
       PrintByte(static_cast<char>(byte));

@@ -26,6 +26,9 @@ class PageInterpreter {
   // The stream has ended: bytes held back as the start of a sequence print or drop as plain
   // bytes, and a page with anything on it ends.
   void Finish();
+  // Where in the stream the last page ended: the count of bytes up to and including the one
+  // that ended it (for the sink, while it hears of the page's end).
+  uint64_t page_ended_at() const { return page_ended_at_; }
 
  private:
   enum class Match { kNone, kSequence, kNeedMore };
@@ -41,7 +44,10 @@ class PageInterpreter {
   const PrinterProfile profile_;  // a copy: callers often hand in a temporary
   PageSink& sink_;
   std::array<bool, 256> starts_sequence_{};
-  std::string held_;  // the start of a sequence whose rest has not arrived yet
+  std::string held_;   // the start of a sequence whose rest has not arrived yet
+  uint64_t fed_ = 0;   // bytes of the stream fed so far
+  uint64_t base_ = 0;  // where in the stream the bytes being processed begin
+  uint64_t page_ended_at_ = 0;
 
   int advance_ = 12;  // pitch 10
   bool double_width_ = false;

@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::string_view kPngExtension = ".png";
 
+// Where the printer stands once a page ending at `ended_at` is on disk: on the byte that ended it,
+// so that the page named is the last one whole on disk.
+uint64_t LastByteOf(uint64_t ended_at) { return ended_at > 0 ? ended_at - 1 : 0; }
+
 }  // namespace
 
 // One document being drawn.
@@ -25,9 +29,12 @@ class RenderedPrinterPort::Job final : public PageSink {
   void EndPage() override {
     canvas_->EndPage();
     ++pages_;
+    const uint64_t ended_at = interpreter_.page_ended_at();
     if (png_) {
-      images.push_back({pages_, std::move(canvas_->output())});
+      images.push_back({pages_, std::move(canvas_->output()), ended_at});
       canvas_->output().clear();
+    } else {
+      pages.push_back({written + canvas_->output().size(), ended_at});
     }
   }
 
@@ -37,10 +44,19 @@ class RenderedPrinterPort::Job final : public PageSink {
   struct Image {
     int number = 0;
     std::string bytes;
+    uint64_t ended_at = 0;  // where in the job's bytes the page ended
   };
-  std::deque<Image> images;               // kPng: not yet written
+  std::deque<Image> images;  // kPng: not yet written
+  // kPdf: pages whose end is not in the file yet, by how far the document must be written for
+  // it, and where in the job's bytes each ended.
+  struct PageEnd {
+    uint64_t written = 0;
+    uint64_t ended_at = 0;
+  };
+  std::deque<PageEnd> pages;
   std::unique_ptr<PrinterPort> document;  // kPdf
   bool document_open = false;
+  uint64_t written = 0;  // bytes of the document in its file
 
  private:
   std::unique_ptr<PageCanvas> canvas_;
@@ -78,12 +94,15 @@ Fault RenderedPrinterPort::Write(std::string_view bytes, size_t* taken) {
       return Fault::kMediaFault;
     }
     job_ = std::make_unique<Job>(profile_, std::move(canvas), format_ == PageFormat::kPng);
+    job_taken_ = 0;
+    on_disk_ = 0;
     if (format_ != PageFormat::kPng) job_->document = OpenFile(target_.address);
   }
   job_goes_on_ = true;
   if (Fault fault = Deliver(); fault != Fault::kNone) return fault;
   job_->interpreter().Feed(bytes);
   *taken = bytes.size();
+  job_taken_ += bytes.size();
   // The bytes are taken; a file that fails now is reported by the next write or the close.
   if (Fault fault = Deliver(); fault != Fault::kNone && !job_goes_on_) lost_ = fault;
   job_goes_on_ = true;
@@ -101,6 +120,7 @@ Fault RenderedPrinterPort::Close() {
   }
   job_.reset();
   job_goes_on_ = fault == Fault::kNone;
+  if (fault == Fault::kNone) on_disk_ = job_taken_;
   return fault;
 }
 
@@ -127,6 +147,11 @@ Fault RenderedPrinterPort::DeliverDocument() {
   size_t taken = 0;
   Fault fault = job_->document->Write(output, &taken);
   output.erase(0, std::min(taken, output.size()));
+  job_->written += taken;
+  while (!job_->pages.empty() && job_->pages.front().written <= job_->written) {
+    on_disk_ = LastByteOf(job_->pages.front().ended_at);
+    job_->pages.pop_front();
+  }
   if (fault == Fault::kNone) {
     job_->document_open = true;
     return Fault::kNone;
@@ -153,6 +178,7 @@ Fault RenderedPrinterPort::DeliverPages() {
       file->Abort();
       return fault;
     }
+    on_disk_ = LastByteOf(image.ended_at);
     job_->images.pop_front();
   }
   return Fault::kNone;

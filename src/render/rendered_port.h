@@ -1,9 +1,12 @@
 #ifndef ZUL_RENDER_RENDERED_PORT_H_
 #define ZUL_RENDER_RENDERED_PORT_H_
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +44,11 @@ class RenderedPrinterPort final : public PrinterPort {
   [[nodiscard]] Fault Close() override;
   void Abort() override;
   std::string FaultCause() const override { return fault_cause_; }
+  // The bytes after the last page whose file is written whole (a PNG page, or the PDF file up to
+  // the page's end): the printer is where the files on disk end.
+  std::optional<size_t> Backlog() const override {
+    return static_cast<size_t>(job_taken_ - std::min(on_disk_, job_taken_));
+  }
 
  private:
   class Job;
@@ -57,6 +65,8 @@ class RenderedPrinterPort final : public PrinterPort {
   CanvasMaker make_canvas_;
   std::unique_ptr<Job> job_;
   bool job_goes_on_ = true;
+  uint64_t job_taken_ = 0;     // bytes the job took
+  uint64_t on_disk_ = 0;       // of them, up to the end of the last page written whole
   Fault lost_ = Fault::kNone;  // the fault that lost the job after its bytes were taken, told by
                                // the next call
   std::string fault_cause_;

@@ -53,12 +53,14 @@ void HandleCommand(const CommandLine& command, PrinterOutput& output, int16_t& l
 }
 
 // The log line that tells how the run ended.
-std::string Summary(const PrinterOutput& output, bool printed) {
+std::string Summary(const PrinterOutput& output, const JobReport& report) {
+  const bool printed = report.queued();
   RunSummary summary;
   summary.printed = printed;
   summary.device = output.device().name;
   summary.target = DescribeTarget(output.device().target);
   summary.abandoned = output.AbandonRequested();
+  summary.not_confirmed = report.not_confirmed();
   summary.pages = output.pages_sent();
   summary.lines = output.lines_sent();
   const PageState& stopped = output.StoppedAt();
@@ -70,8 +72,9 @@ std::string Summary(const PrinterOutput& output, bool printed) {
 // Hands every line of `commands` to `output`, until the user abandons or the listing must start
 // again. A function of its own, so that the loop over the lines is compiled apart from the rest
 // of the run, with its values in registers.
-[[gnu::noinline]] void PrintCommands(Session& session, ByteSource& commands_file,
-                                     PrinterOutput& output, StatusWindow& status) {
+// Returns how many lines were cut at the reader's bound.
+[[gnu::noinline]] size_t PrintCommands(Session& session, ByteSource& commands_file,
+                                       PrinterOutput& output, StatusWindow& status) {
   bool print_enabled = true;
   int16_t last_column = 0;
   // Read in large blocks, line by line without a call through the file interface.
@@ -97,10 +100,11 @@ std::string Summary(const PrinterOutput& output, bool printed) {
     // the run ends (or starts again) at the line that sent it. The counters are the printer's.
     if (output.sendings() == sendings) continue;
     sendings = output.sendings();
-    if (output.AbandonRequested() || output.RestartNeeded()) return;
+    if (output.AbandonRequested() || output.RestartNeeded()) return commands.cut_lines();
     status.ShowCounters(output.PrinterAt());
   }
   status.ShowCounters(output.PrinterAt());
+  return commands.cut_lines();
 }
 
 // The files of the session that a printer path must never name: the command file and the
@@ -116,6 +120,10 @@ std::vector<std::string> SessionFiles(Session& session) {
   return files;
 }
 
+std::string CommandFilePath(Session& session) {
+  return session.platform.files.Resolve(session.settings.TempDir + kCommandFileName);
+}
+
 // The command file of the session, or null when there is none; then the log says why.
 std::unique_ptr<ByteSource> OpenCommandFile(Session& session) {
   FileSystem& files = session.platform.files;
@@ -127,6 +135,8 @@ std::unique_ptr<ByteSource> OpenCommandFile(Session& session) {
   std::string line;
   if (!files.IsDirectory(temp_dir.empty() ? "." : temp_dir)) {
     line = MissingSessionFolderLine(temp_dir);
+  } else if (!failure.not_a_file.empty()) {
+    line = NotAFileCommandFileLine(files.Resolve(path), failure.not_a_file);
   } else if (failure.missing) {
     line = MissingCommandFileLine(files.Resolve(path));
   } else {
@@ -172,7 +182,7 @@ void RunCommandFile(Session& session, FileSystem& profiles) {
   StatusWindow status(session.screen, session.platform.clock);
   StatusFaultHandler faults(status, log);
   FaultRecorder recorder(faults);
-  JobReport report(console, status, device.name, target);
+  JobReport report(console, status, settings.Language, device.name, target);
   const PrinterContext printer{
       files,  session.printers, session.platform.clock, settings.TerminalDir, kinds,
       &watch, &report,          session_files};
@@ -181,31 +191,52 @@ void RunCommandFile(Session& session, FileSystem& profiles) {
   output.OpenOutputDevice(device);
   status.Show();
   output.ClearAbandonRequested();
-  // The listing read anew, for a further set or a new job.
-  std::unique_ptr<ByteSource> again;
-  auto read_again = [&]() -> ByteSource* {
-    if (capture) (void)capture->Complete();
-    again = files.OpenBytes(settings.TempDir + kCommandFileName, nullptr);
-    return again.get();
+  // A further set, or a retry that needs a new job, hands the printer the listing again from the
+  // same file as it stood when the run began: a file written meanwhile gives up the listing, one
+  // put in its place is not read.
+  size_t cut_lines = 0;
+  const auto changed = [&] {
+    if (!listing->Changed()) return false;
+    console.ReportMessage(ChangedCommandFileLine(CommandFilePath(session)));
+    output.Abandon();
+    return true;
   };
-  // A retry that needs a new job hands the printer the whole listing again, read anew.
+  const auto read_again = [&]() -> ByteSource* {
+    if (capture) (void)capture->Complete();
+    // Checked again before a byte of the next set or job is sent.
+    if (changed()) return nullptr;
+    if (!listing->Rewind()) {
+      output.Abandon();
+      return nullptr;
+    }
+    return listing.get();
+  };
+  bool gave_up = false;
   for (;;) {
     for (int copy = 1;; ++copy) {
-      PrintCommands(session, *commands, output, status);
+      cut_lines = PrintCommands(session, *commands, output, status);
+      if (!output.AbandonRequested() && changed()) {
+        gave_up = true;
+        break;
+      }
       if (copy >= choices.copies || output.AbandonRequested() || output.RestartNeeded()) break;
       output.NextCopy();
       commands = read_again();
       if (commands == nullptr) break;
     }
+    if (gave_up) break;
     // The status window stands until the printer has taken the last byte.
     output.FinishOutput();
     if (!output.RestartNeeded() || commands == nullptr) break;
-    output.Restart();
     commands = read_again();
     if (commands == nullptr) break;
+    output.Restart();
   }
   status.Remove();
-  console.ReportMessage(Summary(output, report.queued()));
+  if (cut_lines > 0) {
+    console.ReportMessage(CutLinesLine(CommandFilePath(session), cut_lines, LineReader::kMaxLine));
+  }
+  console.ReportMessage(Summary(output, report));
   if (bounds.listings <= 0) return;
   ListingEnd end;
   end.device = device.name;

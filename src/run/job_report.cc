@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "locale/system_texts.h"
 #include "printer/page_state.h"
 #include "run/run_log.h"
 
@@ -12,6 +13,8 @@ void JobReport::Queued(int job_id) {
   jobs_.push_back(job_id);
   console_.ReportMessage(JobQueuedLine(device_, target_, job_id));
 }
+
+void JobReport::HasWholeListing() { status_.ShowText(TextsIn(language_).whole_listing); }
 
 void JobReport::Printed(int64_t pages) {
   PageState shown;

@@ -53,7 +53,8 @@ std::string SummaryLogLine(const RunSummary& summary) {
            std::to_string(summary.line_at);
   }
   return start + Counted(summary.pages, "page", "pages") + ", " +
-         Counted(summary.lines, "line", "lines") + (summary.printed ? " printed" : " sent");
+         Counted(summary.lines, "line", "lines") + (summary.printed ? " printed" : " sent") +
+         (summary.not_confirmed ? ", not confirmed by the printer" : "");
 }
 
 std::string JobQueuedLine(const std::string& device, const std::string& target, int job_id) {
@@ -86,6 +87,20 @@ std::string UnreadableCommandFileLine(const std::string& path, const std::string
 
 std::string MissingSessionFolderLine(const std::string& folder) {
   return kPrefix + ("no session folder " + folder) + "; nothing printed";
+}
+
+std::string NotAFileCommandFileLine(const std::string& path, const std::string& what) {
+  return kPrefix + ("print command file " + path) + " is " + what + ", not a file; nothing printed";
+}
+
+std::string ChangedCommandFileLine(const std::string& path) {
+  return kPrefix + ("print command file " + path) + " changed while it was printed";
+}
+
+std::string CutLinesLine(const std::string& path, size_t count, size_t bound) {
+  return kPrefix + ("print command file " + path) + ": " +
+         Counted(static_cast<int64_t>(count), "line", "lines") + " longer than " +
+         std::to_string(bound) + " bytes, cut there";
 }
 
 }  // namespace zul

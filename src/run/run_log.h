@@ -1,6 +1,7 @@
 #ifndef ZUL_RUN_RUN_LOG_H_
 #define ZUL_RUN_RUN_LOG_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -47,7 +48,8 @@ struct RunSummary {
   int64_t lines = 0;  // line ends sent with printed lines
   int page_at = 0;    // abandoned: the page and line where the printer stopped, from 1
   int line_at = 0;
-  bool printed = false;  // the printer confirmed that its job was printed, not only taken
+  bool printed = false;        // the printer confirmed that its job was printed, not only taken
+  bool not_confirmed = false;  // the user stopped waiting for the printer's word that it took it
 };
 
 std::string SummaryLogLine(const RunSummary& summary);
@@ -64,6 +66,12 @@ std::string MissingCommandFileLine(const std::string& path);
 // The print command file exists but cannot be read, for the reason the system gives.
 std::string UnreadableCommandFileLine(const std::string& path, const std::string& system_text);
 std::string MissingSessionFolderLine(const std::string& folder);
+// The path of the print command file names `what` ("a FIFO", "a device"), not a file.
+std::string NotAFileCommandFileLine(const std::string& path, const std::string& what);
+// The print command file was written while the run printed it: the listing is given up.
+std::string ChangedCommandFileLine(const std::string& path);
+// `count` lines of the print command file were longer than `bound` bytes, and were cut there.
+std::string CutLinesLine(const std::string& path, size_t count, size_t bound);
 
 }  // namespace zul
 

@@ -62,6 +62,16 @@ void StatusWindow::ShowNow(const PageState& page) {
   Write();
 }
 
+void StatusWindow::ShowText(std::string_view text) {
+  std::string shown(text.substr(0, 11));
+  shown.resize(11, ' ');
+  MoveCursorInWindow(screen_, 1, 2);
+  screen_.console.WriteText(shown);
+  screen_.console.Refresh();
+  // Whatever counters come next are drawn over it.
+  written_ = false;
+}
+
 void StatusWindow::Flush() {
   if (pending_) Write();
 }

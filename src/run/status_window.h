@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "printer/fault_handler.h"
@@ -24,6 +25,9 @@ class StatusWindow {
   void Flush();
   // Puts these counters on the screen at once; later counters follow as usual.
   void ShowNow(const PageState& page);
+  // Puts `text` (at most 11 characters) where the counters stand, at once; the next counters
+  // that reach the screen replace it.
+  void ShowText(std::string_view text);
   // Pops the window: the screen under it comes back.
   void Remove();
 

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "printer/ipp_address.h"
 #include "printer/ipp_client_cups.h"
+#include "support/delay_relay.h"
 #include "support/live_program.h"
 #include "support/print_scheduler.h"
 #include "support/run_program.h"
@@ -198,6 +199,34 @@ TEST_F(PrintQueueTest, EscCancelsAHangingJob) {
       WaitFor([&] { return client.GetJob(job, &status).ok() && status.state == kJobCanceled; },
               seconds(10)));
   EXPECT_EQ(scheduler_.Output("hang"), "");
+}
+
+// The queue deleted while its job waits: a fault with the scheduler's words, and the key that
+// tries again meets the missing queue again, a fault each time, never a silent wait.
+TEST_F(PrintQueueTest, AQueueDeletedMidJobIsAFaultEachTime) {
+  ASSERT_TRUE(scheduler_.AddQueue("doomed", ": > \"$flags/started\"\nexec sleep 600\n"));
+  auto zulprint = Start(Queue("doomed"), kListing);
+  ASSERT_TRUE(WaitFor([&] { return scheduler_.Flag("started"); }, seconds(30)))
+      << Log() << scheduler_.Log();
+  ASSERT_EQ(scheduler_.Tool("/usr/sbin/lpadmin", {"-x", "doomed"}), 0);
+  const std::string fault = "ERROR INDETERMINAT 68.";
+  ASSERT_TRUE(WaitFor([&] { return Logged(fault); }, seconds(30))) << Log();
+  zulprint->Type("x");
+  EXPECT_TRUE(WaitFor([&] { return Log().find(fault) != Log().rfind(fault); }, seconds(30)))
+      << Log();
+  const std::string log = Finish(*zulprint);
+  EXPECT_NE(log.find("listing abandoned"), std::string::npos) << log;
+}
+
+// Every reply of the scheduler paused 0.3 s half way, as on a slow network or a busy scheduler:
+// the listing prints, with no fault.
+TEST_F(PrintQueueTest, RepliesThatPauseHalfWayAreWaitedFor) {
+  DelayRelay relay(scheduler_.port(), milliseconds(300));
+  const std::string log = Print("cups:zulq@" + relay.server());
+  EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+  EXPECT_NE(log.find(" printed\n"), std::string::npos) << log;
+  EXPECT_GT(relay.held(), 2);
+  EXPECT_EQ(scheduler_.Output("zulq"), kPrinted);
 }
 
 TEST_F(PrintQueueTest, APausedQueueIsOffLineWithTheAdministratorsReasonUntilItIsEnabled) {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,17 +53,6 @@ Listing Lines(int count) {
   }
   listing.printed += "\f";
   return listing;
-}
-
-// What process `pid` has read so far, or 0 when that cannot be told.
-long long BytesRead(pid_t pid) {
-  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
-  std::string name;
-  long long value = 0;
-  while (io >> name >> value) {
-    if (name == "rchar:") return value;
-  }
-  return 0;
 }
 
 // Whether the log shows zulprint asking for a key about a fault.
@@ -351,6 +341,10 @@ TEST_F(PrintRecoveryTest, EscEndsTheRunAtOnceWhileThePrinterTakesNothing) {
     SCOPED_TRACE(c.name);
     Prepare(c.printer, listing.commands, 30);
     LiveProgram zulprint(Options());
+    // The command counts its start first: Esc must not end it before that.
+    if (c.printer.starts_with("|")) {
+      ASSERT_TRUE(WaitFor([&] { return dir_.Read("count") == "1\n"; }, seconds(30)));
+    }
     zulprint.Type("\x1b");
     LiveProgram::Ending ending = zulprint.Wait(seconds(20));
     ASSERT_TRUE(ending.exited);
@@ -379,18 +373,73 @@ TEST_F(PrintRecoveryTest, MemoryStaysBoundedWhateverTheCommandFile) {
   // Columns stop at 32767: the blanks up to it, then every x.
   EXPECT_EQ(SizeOf(dir_.path() + "out.prn"), 32766 + 30000);
 
-  // A command file without line ends that never ends: lines are cut, memory stays put.
+  // A command file of one line far longer than the bound (zeros, no line end): the line is cut
+  // there and said so, memory stays put.
   Prepare("out.prn", "");
-  std::filesystem::remove(dir_.path() + "zulprint.tmp");
-  std::filesystem::create_symlink("/dev/zero", dir_.path() + "zulprint.tmp");
+  ASSERT_EQ(::truncate((dir_.path() + "zulprint.tmp").c_str(), 2 * kMemoryBoundKb * 1024), 0);
   LiveProgram endless(Options());
-  // Far more than the bound has gone through it.
-  ASSERT_TRUE(
-      WaitFor([&] { return BytesRead(endless.pid()) > 4 * kMemoryBoundKb * 1024; }, seconds(60)));
-  endless.Signal(SIGTERM);
-  ending = endless.Wait(seconds(20));
-  EXPECT_EQ(ending.signal, SIGTERM);
+  ending = endless.Wait(seconds(120));
+  ASSERT_TRUE(ending.exited);
   EXPECT_LT(ending.peak_rss_kb, kMemoryBoundKb);
+  EXPECT_NE(Log().find(": 1 line longer than 65536 bytes, cut there\n"), std::string::npos)
+      << Log();
+}
+
+// The run prints the command file as it stood when it began, also when the print command's
+// first job fails and the listing is sent again: a file put in its place meanwhile is not
+// read, and one written meanwhile gives the listing up, saying so, rather than printing a mix.
+TEST_F(PrintRecoveryTest, ListingIsPrintedAsItStoodWhenTheRunBegan) {
+  const Listing listing = Lines(40000);  // about 2.3 MB: read while the command reads
+  const std::string other = Lines(3).commands;
+  const std::string path = dir_.path() + "zulprint.tmp";
+  struct Case {
+    std::string name;
+    std::string first;  // what the command's first job does
+    std::function<void()> at_fault;
+    bool printed;  // the second job got the listing whole; otherwise the run gave it up
+  };
+  const Case kCases[] = {
+      {"replaced at a fault", "cat > job1; exit 1",
+       [&] {
+         dir_.Write("new.tmp", other);
+         std::filesystem::rename(dir_.path() + "new.tmp", path);
+       },
+       true},
+      {"rewritten at a fault", "cat > job1; exit 1", [&] { dir_.Write("zulprint.tmp", other); },
+       false},
+      {"cut short at a fault", "cat > job1; exit 1",
+       [&] { std::filesystem::resize_file(path, 1000); }, false},
+      {"cut short while the command reads", "head -c 1000 > job1; : > " + path + "; cat >> job1",
+       nullptr, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    for (const char* old : {"count", "job1", "job2", "log.txt"}) {
+      std::filesystem::remove(dir_.path() + old);
+    }
+    WritePrintCommand(dir_, c.first, "cat > job$n");
+    Prepare("|" + dir_.path() + "bin/printer", listing.commands);
+    LiveProgram zulprint(Options());
+    ASSERT_TRUE(zulprint.started());
+    if (c.at_fault) {
+      ASSERT_TRUE(WaitFor([&] { return Asked(Log()); }, seconds(30))) << Log();
+      c.at_fault();
+      zulprint.Type("x");
+    }
+    zulprint.EndInput();
+    LiveProgram::Ending ending = zulprint.Wait(seconds(60));
+    ASSERT_TRUE(ending.exited);
+    if (c.printed) {
+      EXPECT_TRUE(dir_.Read("job2") == listing.printed) << dir_.Read("job2").size();
+      EXPECT_EQ(Log().find("changed"), std::string::npos) << Log();
+    } else {
+      EXPECT_FALSE(dir_.Exists("job2"));
+      EXPECT_NE(Log().find("zulprint.tmp changed while it was printed\nzulprint: lpt1: -> |" +
+                           dir_.path() + "bin/printer: listing abandoned at page 1, line "),
+                std::string::npos)
+          << Log();
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The real zulprint printing to "pdf:" and "png:" printers, headless.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +140,45 @@ TEST_F(PrintRenderTest, PrintsOnePngPerPage) {
   EXPECT_TRUE(dir_.Read("pages/listing-1.png").starts_with("\x89PNG\r\n"));
   EXPECT_TRUE(dir_.Read("pages/listing-2.png").starts_with("\x89PNG\r\n"));
   EXPECT_FALSE(dir_.Exists("pages/listing-3.png"));
+}
+
+// PNG pages (about 150 KB each) on a small disk that fills up: the abandon line names the last
+// page whole on disk, however far the drawing got.
+TEST_F(PrintRenderTest, PngPagesOnAFullDiskStopAtTheLastPageOnDisk) {
+  const std::string pages = dir_.path() + "pages";
+  std::filesystem::create_directories(pages);
+  if (::mount("tmpfs", pages.c_str(), "tmpfs", 0, "size=1m") != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (needs root)";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{pages};
+  PrepareSession("png:pages/listing.png");
+  std::string commands;
+  for (int page = 1; page <= 200; ++page) {
+    commands += "PAGE 66\r\n";
+    for (int line = 1; line <= 40; ++line) {
+      commands += "1,Page " + std::to_string(page) + " line " + std::to_string(line) +
+                  " of a listing that fills a small disk,1\r\n";
+    }
+  }
+  dir_.Write("zulprint.tmp", commands);
+  const ProgramResult result = Run();  // standard input at its end: the prompt gets Esc
+  ASSERT_TRUE(result.exited) << Describe(result);
+  const std::string log = dir_.Read("stderr.txt");
+  const std::string abandoned = "listing abandoned at page ";
+  const size_t at = log.find(abandoned);
+  ASSERT_NE(at, std::string::npos) << log;
+  const int page = std::atoi(log.c_str() + at + abandoned.size());
+  // A page is whole when its PNG ends with the image's end chunk.
+  const auto whole = [&](int number) {
+    return dir_.Read("pages/listing-" + std::to_string(number) + ".png")
+        .ends_with("IEND\xae\x42\x60\x82");
+  };
+  ASSERT_GT(page, 1) << log;
+  for (int number = 1; number <= page; ++number) EXPECT_TRUE(whole(number)) << number;
+  EXPECT_FALSE(whole(page + 1)) << log;
 }
 
 TEST_F(PrintRenderTest, APdfInAMissingFolderIsAPrinterFault) {

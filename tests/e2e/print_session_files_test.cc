@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -125,14 +127,35 @@ TEST_F(PrintSessionFilesTest, FewFreeDescriptorsGiveAFault) {
       << Log();
 }
 
-TEST_F(PrintSessionFilesTest, CommandFileThatCannotBeReadIsNotMissing) {
+// Only a regular file is read as the command file: nothing waits for a FIFO's writer, and a
+// device that never ends is never read.
+TEST_F(PrintSessionFilesTest, CommandFileThatIsNotAFileIsToldAtOnce) {
   MapPrinter("out.prn");
-  ASSERT_EQ(::mkdir((dir_.path() + "zulprint.tmp").c_str(), 0755), 0);
-  const ProgramResult result = Run();
-  ASSERT_TRUE(result.exited) << Describe(result);
-  EXPECT_EQ(dir_.Read("out.prn"), kOldListing);
-  EXPECT_EQ(Log(), "zulprint: print command file " + dir_.path() +
-                       "zulprint.tmp cannot be read (Is a directory); nothing printed\n");
+  struct Case {
+    std::string name;
+    std::function<void(const std::string&)> make;
+    std::string what;
+  };
+  const Case kCases[] = {
+      {"a folder", [](const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); },
+       "a folder"},
+      {"a FIFO nobody writes",
+       [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a FIFO"},
+      {"a link to /dev/zero",
+       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); },
+       "a device"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.path() + "zulprint.tmp";
+    std::filesystem::remove_all(path);
+    c.make(path);
+    const ProgramResult result = Run();
+    ASSERT_TRUE(result.exited) << Describe(result);
+    EXPECT_EQ(dir_.Read("out.prn"), kOldListing);
+    EXPECT_EQ(Log(), "zulprint: print command file " + path + " is " + c.what +
+                         ", not a file; nothing printed\n");
+  }
 }
 
 }  // namespace

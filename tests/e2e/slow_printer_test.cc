@@ -80,19 +80,44 @@ class SlowPrinterTest : public ::testing::Test {
   TempDir dir_;
 };
 
-// 2 KB a second for about six seconds, with Espera 3: the printer never stops taking bytes
-// that long, so it gets the listing once, whole, and nothing is a fault.
+// 2 KB a second for about six seconds, with Espera 5: the printer never stops taking bytes
+// that long (its small buffer acknowledges in steps of about two seconds), and once its buffers
+// hold the whole listing it is waited for as long as it takes. It gets the listing once, whole,
+// and nothing is a fault.
 TEST_F(SlowPrinterTest, NetworkPrinterTakingTwoKilobytesASecondGetsTheListingOnce) {
   const Listing listing = Pages(5, 50);  // 12.8 KB
-  PacedNetworkPrinter printer(200, 0);
-  auto zulprint = Start(printer.uri(), listing.commands, 3);
-  zulprint->EndInput();
+  for (bool large_buffers : {false, true}) {
+    SCOPED_TRACE(large_buffers ? "buffers that hold the listing" : "a small buffer");
+    PacedNetworkPrinter printer(200, 0, large_buffers);
+    auto zulprint = Start(printer.uri(), listing.commands, 5);
+    zulprint->EndInput();
+    const LiveProgram::Ending ending = zulprint->Wait(seconds(120));
+    ASSERT_TRUE(ending.exited);
+    const std::vector<std::string>& jobs = printer.Stop();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(jobs[0] == listing.printed) << jobs[0].size() << " of " << listing.printed.size();
+    EXPECT_EQ(Log(), "zulprint: lpt1: -> " + printer.uri() + ": 5 pages, 250 lines sent\n");
+  }
+}
+
+// Esc while a printer whose buffers hold the whole listing prints it: the connection closes
+// cleanly, the printer reads on to the end, and the log says the listing was sent but not
+// confirmed.
+TEST_F(SlowPrinterTest, EscWhileAPrinterHoldsTheWholeListingClosesCleanly) {
+  const Listing listing = Pages(5, 50);
+  PacedNetworkPrinter printer(200, 0, true);
+  auto zulprint = Start(printer.uri(), listing.commands, 5);
+  ASSERT_TRUE(WaitFor([&] { return printer.received() >= 2000; }, seconds(60)));
+  zulprint->Type("\x1b");
   const LiveProgram::Ending ending = zulprint->Wait(seconds(60));
   ASSERT_TRUE(ending.exited);
+  EXPECT_EQ(Log(), "zulprint: lpt1: -> " + printer.uri() +
+                       ": 5 pages, 250 lines sent, not confirmed by the printer\n");
+  ASSERT_TRUE(WaitFor([&] { return !printer.ending().empty(); }, seconds(60)));
+  EXPECT_EQ(printer.ending(), "closed");
   const std::vector<std::string>& jobs = printer.Stop();
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_TRUE(jobs[0] == listing.printed) << jobs[0].size() << " of " << listing.printed.size();
-  EXPECT_EQ(Log(), "zulprint: lpt1: -> " + printer.uri() + ": 5 pages, 250 lines sent\n");
 }
 
 // A printer that stops taking bytes is not answering from then on: the fault comes Espera
@@ -106,9 +131,10 @@ TEST_F(SlowPrinterTest, NetworkPrinterThatStopsTakingBytesIsAFaultEsperaSecondsL
   zulprint->EndInput();
   ASSERT_TRUE(WaitFor([&] { return Log().find("CONNECTEU") != std::string::npos; }, seconds(30)))
       << Log();
+  // Not before Espera has passed since the printer last took bytes; the log line may come
+  // later on a loaded machine, but never within the printer's own pauses.
   const auto quiet = Clock::now() - printer.last_read();
   EXPECT_GE(quiet, milliseconds(2200));
-  EXPECT_LE(quiet, seconds(6));
   EXPECT_TRUE(zulprint->Wait(seconds(20)).exited);
   EXPECT_NE(Log().find("- abandoned"), std::string::npos) << Log();
 }

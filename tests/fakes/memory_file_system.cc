@@ -11,22 +11,37 @@
 namespace zul {
 namespace {
 
+// A file's bytes as a regular file on disk gives them: from the file itself, never past its
+// size at the opening; what it held then is kept to tell whether it changed.
 class StringSource : public ByteSource {
  public:
-  explicit StringSource(std::string data) : data_(std::move(data)) {}
+  explicit StringSource(std::shared_ptr<std::string> file)
+      : file_(std::move(file)), opened_(*file_) {}
   size_t Read(char* buffer, size_t size) override {
-    size_t n = std::min(size, data_.size() - pos_);
-    std::memcpy(buffer, data_.data() + pos_, n);
+    const std::string_view rest = Rest();
+    const size_t n = std::min(size, rest.size());
+    std::memcpy(buffer, rest.data(), n);
     pos_ += n;
     return n;
   }
   bool InMemory(std::string_view* rest) override {
-    *rest = std::string_view(data_).substr(pos_);
+    *rest = Rest();
     return true;
   }
+  bool Rewind() override {
+    pos_ = 0;
+    return true;
+  }
+  bool Changed() override { return *file_ != opened_; }
 
  private:
-  std::string data_;
+  std::string_view Rest() const {
+    const size_t end = std::min(opened_.size(), file_->size());
+    return pos_ < end ? std::string_view(*file_).substr(pos_, end - pos_) : std::string_view();
+  }
+
+  std::shared_ptr<std::string> file_;
+  std::string opened_;
   size_t pos_ = 0;
 };
 
@@ -132,7 +147,8 @@ std::shared_ptr<std::string> MemoryFileSystem::Create(const std::string& path) {
 std::unique_ptr<TextFile> MemoryFileSystem::OpenText(const std::string& path) {
   auto it = files_.find(Resolve(path));
   if (it == files_.end()) return nullptr;
-  return std::make_unique<SourceTextFile>(std::make_unique<StringSource>(*it->second));
+  return std::make_unique<SourceTextFile>(
+      std::make_unique<StringSource>(std::make_shared<std::string>(*it->second)));
 }
 
 std::unique_ptr<ByteSource> MemoryFileSystem::OpenBytes(const std::string& path,
@@ -141,11 +157,15 @@ std::unique_ptr<ByteSource> MemoryFileSystem::OpenBytes(const std::string& path,
   if (it == files_.end()) {
     if (failure != nullptr) {
       failure->missing = !IsDirectory(path);
-      failure->system_text = failure->missing ? "No such file or directory" : "Is a directory";
+      if (failure->missing) {
+        failure->system_text = "No such file or directory";
+      } else {
+        failure->not_a_file = "a folder";
+      }
     }
     return nullptr;
   }
-  return std::make_unique<StringSource>(*it->second);
+  return std::make_unique<StringSource>(it->second);
 }
 
 std::unique_ptr<BinaryFile> MemoryFileSystem::OpenBinary(const std::string& path) {

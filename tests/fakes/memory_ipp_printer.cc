@@ -30,6 +30,7 @@ IppReply MemoryIppPrinter::Connect() {
 IppReply MemoryIppPrinter::GetPrinter(IppPrinterStatus* status) {
   requests_.push_back("GetPrinter");
   printer_looks_.push_back(clock_.NowMillis());
+  if (IppReply reply = Next(printer_replies); !reply.ok()) return reply;
   if (!printer_script_.empty()) {
     printer = printer_script_.front();
     printer_script_.pop_front();

@@ -45,6 +45,7 @@ class MemoryIppPrinter : public IppClient {
   }
   // The replies of the next requests of a kind, each once; then kOk.
   std::deque<IppReply> connect_replies;
+  std::deque<IppReply> printer_replies;
   std::deque<IppReply> create_replies;
   std::deque<IppReply> write_replies;
   std::deque<IppReply> finish_replies;

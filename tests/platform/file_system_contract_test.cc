@@ -288,11 +288,50 @@ TEST_P(FileSystemContract, AFolderIsNeitherReadNorWrittenAsAFile) {
   OpenFailure failure;
   EXPECT_EQ(files().OpenBytes(Path("Sub"), &failure), nullptr);
   EXPECT_FALSE(failure.missing);
-  EXPECT_EQ(failure.system_text, "Is a directory");
+  EXPECT_EQ(failure.not_a_file, "a folder");
   EXPECT_EQ(files().WriteAll(Path("Sub"), "x"), Fault::kPathAccess);
   EXPECT_EQ(files().ReplaceFile(Path("Sub"), "x"), Fault::kPathAccess);
   EXPECT_EQ(files().OpenBinary(Path("Sub")), nullptr);
   EXPECT_TRUE(files().IsDirectory(Path("Sub")));
+}
+
+// Bytes read from a source, up to 64 at a time.
+std::string ReadFrom(ByteSource& source) {
+  std::string read;
+  char buffer[64];
+  while (size_t got = source.Read(buffer, sizeof buffer)) read.append(buffer, got);
+  return read;
+}
+
+TEST_P(FileSystemContract, OpenedBytesStayAsTheFileStoodAtTheOpening) {
+  struct Case {
+    std::string name;
+    std::string after;  // written over the file once opened
+    bool replaced;      // a new file renamed over it instead
+    bool changed;
+    std::string read;  // what the source gives from its start
+  };
+  const Case kCases[] = {
+      {"left alone", "", false, false, "first listing\r\n"},
+      {"cut short", "first", false, true, "first"},
+      {"grown", "first listing\r\nand more\r\n", false, true, "first listing\r\n"},
+      {"replaced by another file", "second listing, longer\r\n", true, false, "first listing\r\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Put("zulprint.tmp", "first listing\r\n");
+    std::unique_ptr<ByteSource> source = files().OpenBytes(Path("zulprint.tmp"), nullptr);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(ReadFrom(*source), "first listing\r\n");
+    if (c.replaced) {
+      ASSERT_EQ(files().ReplaceFile(Path("zulprint.tmp"), c.after), Fault::kNone);
+    } else if (!c.after.empty()) {
+      ASSERT_EQ(files().WriteAll(Path("zulprint.tmp"), c.after), Fault::kNone);
+    }
+    EXPECT_EQ(source->Changed(), c.changed);
+    ASSERT_TRUE(source->Rewind());
+    EXPECT_EQ(ReadFrom(*source), c.read);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, FileSystemContract,

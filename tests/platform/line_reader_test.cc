@@ -118,6 +118,29 @@ TEST(LineReader, CutsOverlongLinesAndSkipsTheirRest) {
   }
 }
 
+TEST(LineReader, CountsTheLinesItCut) {
+  const std::string cut(LineReader::kMaxLine, 'x');
+  struct Case {
+    std::string name;
+    std::string data;
+    size_t cut_lines;
+  };
+  const Case kCases[] = {
+      {"longest whole line", cut + "\r\nend", 0},
+      {"one byte too long", cut + "y\r\nend", 1},
+      {"two long lines", cut + "yz\r\nend\r\n" + cut + cut, 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ChunkedSource source(c.data, 4097);
+    LineReader reader(source, LineReader::Reads::kLargeBlocks);
+    std::string_view line;
+    while (reader.ReadLine(&line)) {
+    }
+    EXPECT_EQ(reader.cut_lines(), c.cut_lines);
+  }
+}
+
 // A source that never ends and has no line end (a link to /dev/zero).
 class EndlessSource : public ByteSource {
  public:

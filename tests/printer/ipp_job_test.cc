@@ -399,6 +399,22 @@ TEST_F(IppJobTest, AJobCanceledElsewhereIsOverAndTheRetryIsANewJob) {
   EXPECT_EQ(printer_.jobs()[1].bytes, "listing");
 }
 
+// The queue deleted while its job waits: the job answers canceled, the printer "not found". A
+// fault that ends the job, and the retry's new job meets the missing queue again: never a wait.
+TEST_F(IppJobTest, ADeletedQueueIsAFaultEachTimeNeverASilentWait) {
+  const IppReply gone = {IppReply::kRefused, kIppNotFound, "The printer or class does not exist."};
+  printer_.printer_replies = {{}, gone, gone};  // the first for Start's look at the printer
+  StartAndSend("listing");
+  printer_.ThenJob(JobIn(kJobProcessing));
+  printer_.ThenJob(JobIn(kJobCanceled));
+  const IppFault fault = job_.Confirm();
+  EXPECT_EQ(fault.fault, Fault::kDeviceUnavailable);
+  EXPECT_EQ(fault.words, "The printer or class does not exist.");
+  EXPECT_TRUE(fault.job_over);
+  EXPECT_FALSE(job_.alive());
+  EXPECT_EQ(job_.Start("listing").fault, Fault::kDeviceUnavailable);
+}
+
 TEST_F(IppJobTest, ALostConnectionEndsTheJobAndTheSchedulerGoneWhileWaitingDoesNot) {
   ASSERT_TRUE(job_.Start("x").ok());
   printer_.write_replies.push_back({IppReply::kUnreachable, 0, "Connection reset by peer"});

@@ -10,10 +10,10 @@
 
 namespace zul::testing {
 
-PacedNetworkPrinter::PacedNetworkPrinter(size_t per_tenth, size_t stop_after)
+PacedNetworkPrinter::PacedNetworkPrinter(size_t per_tenth, size_t stop_after, bool large_buffers)
     : per_tenth_(per_tenth), stop_after_(stop_after) {
   // Small, so that the printer's pace, not the buffers, decides how fast it takes a listing.
-  fd_ = BindLoopback({.receive_buffer = 4096}, &port_);
+  fd_ = BindLoopback({.receive_buffer = large_buffers ? 0 : 4096}, &port_);
   thread_ = std::thread([this] { Serve(); });
 }
 

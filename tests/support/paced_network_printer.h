@@ -11,12 +11,14 @@
 
 namespace zul::testing {
 
-// A network printer on 127.0.0.1 slower than the machine: with a small receive buffer, it serves
-// connections one after another and takes `per_tenth` bytes every tenth of a second, stopping
-// (the connection kept open) after `stop_after` bytes when that is not 0.
+// A network printer on 127.0.0.1 slower than the machine: it serves connections one after
+// another and takes `per_tenth` bytes every tenth of a second, stopping (the connection kept
+// open) after `stop_after` bytes when that is not 0. Its receive buffer is small (4 KB), so that
+// its pace shows in what it acknowledges, or with `large_buffers` as the system makes them, as a
+// print server whose buffers hold a whole listing.
 class PacedNetworkPrinter {
  public:
-  PacedNetworkPrinter(size_t per_tenth, size_t stop_after);
+  PacedNetworkPrinter(size_t per_tenth, size_t stop_after, bool large_buffers = false);
   ~PacedNetworkPrinter();
   PacedNetworkPrinter(const PacedNetworkPrinter&) = delete;
   PacedNetworkPrinter& operator=(const PacedNetworkPrinter&) = delete;

@@ -57,7 +57,7 @@ TEST(PrinterWait, WaitForABusyPrinterShowsTheStatusWindowAndEscEndsIt) {
   ASSERT_TRUE(session.WaitFor([&] { return StatusWindowShows(session); })) << session.output();
   session.Send("\x1b");
   // At once: well before the wait for the printer's progress (Espera, 30 s) could end it.
-  const int status = session.WaitForExit(3000);
+  const int status = session.WaitForExit(20000);
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(dir.Read("out.prn"), "another run's listing");

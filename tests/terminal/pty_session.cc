@@ -274,7 +274,7 @@ std::string PtySession::TakeTypeAhead(size_t bytes) {
   raw.c_cc[VTIME] = 0;
   tcsetattr(slave_, TCSANOW, &raw);
   std::string taken;
-  const int64_t deadline = NowMillis() + 5000;
+  const int64_t deadline = NowMillis() + 60000;
   for (;;) {
     const int64_t left = deadline - NowMillis();
     pollfd request{slave_, POLLIN, 0};

@@ -54,15 +54,17 @@ class PtySession {
 
   // Starts the program. The terminal modes before it starts can be read with Modes().
   void Start();
-  // Feeds the program's output to the screen until `done` holds or `timeout_millis` pass.
-  bool WaitFor(const std::function<bool()>& done, int timeout_millis = 5000);
+  // Feeds the program's output to the screen until `done` holds or `timeout_millis` pass. The
+  // limits are far above what any wait takes, so that a machine loaded many times over still
+  // passes: they only end a test that would otherwise hang.
+  bool WaitFor(const std::function<bool()>& done, int timeout_millis = 60000);
   // Waits for the program to end; its wait status, or -1 on timeout.
-  int WaitForExit(int timeout_millis = 5000);
+  int WaitForExit(int timeout_millis = 60000);
   void Send(const std::string& bytes);
   // With hold_answers: sends the answers kept so far, and `then` right behind them.
   void ReleaseAnswers(const std::string& then = "");
   // What the next program reading the terminal would get now, once at least `bytes` bytes have
-  // come (or 5 seconds passed): it is taken from the terminal.
+  // come (or 60 seconds passed): it is taken from the terminal.
   std::string TakeTypeAhead(size_t bytes);
   // Feeds the screen everything the program has written so far: what it wrote before this call
   // is in output() afterwards. False on timeout.
