@@ -12,7 +12,7 @@ namespace zul {
 // Bytes already in memory as a source; the caller keeps them alive as long as the source.
 class BytesSource : public ByteSource {
  public:
-  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+  explicit BytesSource(std::string_view bytes) : all_(bytes), bytes_(bytes) {}
   size_t Read(char* buffer, size_t size) override {
     size = std::min(size, bytes_.size());
     if (size > 0) std::memcpy(buffer, bytes_.data(), size);
@@ -23,8 +23,13 @@ class BytesSource : public ByteSource {
     *rest = bytes_;
     return true;
   }
+  bool Rewind() override {
+    bytes_ = all_;
+    return true;
+  }
 
  private:
+  std::string_view all_;
   std::string_view bytes_;
 };
 

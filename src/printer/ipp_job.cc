@@ -130,7 +130,9 @@ IppFault IppJob::Confirm() {
     IppFault fault;
     bool completed = false;
     if (reply.kind == IppReply::kRefused && reply.status == kIppNotFound) {
-      fault = {Fault::kMediaFault, "", Cut(reply.text), true};
+      // A queue deleted takes its jobs with it, whatever the job's state says.
+      fault = {seen.printer_asked ? Fault::kDeviceUnavailable : Fault::kMediaFault, "",
+               Cut(reply.text), true};
     } else if (!reply.ok()) {
       fault = FromReply(reply);
     } else {

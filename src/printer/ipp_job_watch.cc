@@ -105,6 +105,7 @@ IppReply IppJobWatch::LookOnce(JobSighting* seen) {
 IppReply IppJobWatch::ByAsking(JobSighting* seen, bool printer) {
   ++requests_;
   last_request_ = clock_.NowMillis();
+  seen->printer_asked = printer;
   if (printer) {
     const IppReply reply = client_.GetPrinter(&seen->printer);
     seen->printer_seen = reply.ok();

@@ -13,6 +13,7 @@ struct JobSighting {
   IppJobStatus job;
   bool printer_seen = false;
   IppPrinterStatus printer;
+  bool printer_asked = false;  // the look's last request was about the printer
 };
 
 // Watches one job whose document has been sent, one look at a time, for as long as the caller
