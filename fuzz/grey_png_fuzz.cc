@@ -27,9 +27,9 @@ void Check(bool holds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 5) return 0;
-  // Up to a page at 100 dots per inch: tall enough for several stripes, small enough to run
-  // many inputs a second.
-  const int width = 1 + (data[0] | data[1] << 8) % 850;
+  // Narrow but up to a page tall: enough rows for several stripes and a window that reaches
+  // across them, few enough pixels to run many inputs a second under the sanitizers.
+  const int width = 1 + (data[0] | data[1] << 8) % 96;
   const int height = 1 + (data[2] | data[3] << 8) % 1200;
   const int stride = width + data[4] % 8;
   const double dots_per_inch = data[4] & 0x80 ? 300 : 100;
