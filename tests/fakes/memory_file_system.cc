@@ -20,7 +20,7 @@ class StringSource : public ByteSource {
   size_t Read(char* buffer, size_t size) override {
     const std::string_view rest = Rest();
     const size_t n = std::min(size, rest.size());
-    std::memcpy(buffer, rest.data(), n);
+    if (n > 0) std::memcpy(buffer, rest.data(), n);
     pos_ += n;
     return n;
   }
