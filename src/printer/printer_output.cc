@@ -40,14 +40,7 @@ void PrinterOutput::OpenOutputDevice(std::string_view setting) {
 }
 
 void PrinterOutput::Restart() {
-  page_ = PageState{};
-  line_.Clear();
-  modes_ = ModeMarkers{};
-  fill_width_ = 0;
-  fill_text_.clear();
-  plain_ = false;
-  reset_placed_ = false;
-  reset_dropped_ = false;
+  StartListingAgain();
   pages_sent_ = 0;
   lines_sent_ = 0;
   stream_.Restarted();
@@ -150,6 +143,11 @@ void PrinterOutput::SendDroppedReset() {
 
 void PrinterOutput::NextCopy() {
   EndPage();
+  StartListingAgain();
+  Settle();
+}
+
+void PrinterOutput::StartListingAgain() {
   page_ = PageState{};
   line_.Clear();
   modes_ = ModeMarkers{};
@@ -158,7 +156,6 @@ void PrinterOutput::NextCopy() {
   plain_ = false;
   reset_placed_ = false;
   reset_dropped_ = false;
-  Settle();
 }
 
 void PrinterOutput::AttrCommand(std::string_view letters) {

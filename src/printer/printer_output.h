@@ -120,6 +120,8 @@ class PrinterOutput {
   const ModeMarkers& modes() const { return modes_; }
 
  private:
+  // Back to the first line of the listing, with the printer's modes as a new job has them.
+  void StartListingAgain();
   static int16_t AddColumns(int16_t column, size_t more) {
     return static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(column) + more, INT16_MAX));
   }
